@@ -1,0 +1,5 @@
+#include "model/CRotor.h"
+
+// Not built yet.
+Rotor::Rotor() : rotortextures{0} {}
+void Rotor::draw(GLuint*) {}

@@ -1,0 +1,20 @@
+// One rotor: hub shaft and cap, two crossed connector bars, four blades with root caps and end
+// plates, steel-textured (entry 1). The same class serves as main and tail rotor; several pieces
+// are sized from s, so the two differ in proportion as well as size. The world spins it by turning
+// MC about the hub axis (+y in rotor coordinates).
+#ifndef HOVERDRIFT_MODEL_CROTOR_H
+#define HOVERDRIFT_MODEL_CROTOR_H
+
+#include "core/CShape.h"
+
+class Rotor : public Shape {
+ public:
+  GLuint rotortextures[1];  // unused: the texture comes from the table handed to draw
+
+  Rotor();
+  // Leaves colour (0.4, 0.5, 0.5) and front ambient-and-diffuse material (0.4, 0.5, 0.5, 1)
+  // current: the body drawn after the main rotor relies on it.
+  void draw(GLuint* textures) override;
+};
+
+#endif  // HOVERDRIFT_MODEL_CROTOR_H

@@ -1,0 +1,64 @@
+// The scene root: owns the helicopter and the light, holds the lighting flag, moves the helicopter
+// inside its flight limits, spins its rotors, carries the camera eye with it, and draws the whole
+// scene. No constructor calls OpenGL: the one World is built before any GL context exists.
+#ifndef HOVERDRIFT_SCENE_CWORLD_H
+#define HOVERDRIFT_SCENE_CWORLD_H
+
+#include <memory>
+
+#include <GL/gl.h>
+
+#include "model/CHelicopter.h"
+#include "scene/CLight.h"
+
+class World {
+ public:
+  std::unique_ptr<Helicopter> myHelicopter;
+  std::unique_ptr<Light> myLight;
+  GLdouble xeye, yeye, zeye;  // a copy of the eye; the camera itself is the shell's globals
+  GLfloat xref, yref, zref;   // a copy of the reference point
+  GLint lightsOn;             // 1 while lighting is on; the light is drawn only then
+  GLuint textures[1];         // unused
+
+  World();
+
+  // Fresh helicopter and light (marker at (2.5, 2.5, 2.5)), eye copy (3, 3, 7), lightsOn 0.
+  void resetWorld();
+
+  // Steps the helicopter along its own axes; takes the step back and answers false if it would end
+  // at a horizontal distance of 86 or more from the vertical axis, or outside heights 1..10.
+  bool moveHelicopter(GLdouble tx, GLdouble ty, GLdouble tz);
+  // Steps the helicopter along the world axes, with no flight limits.
+  void translate(GLdouble nx, GLdouble ny, GLdouble nz);
+  // Turns the helicopter in place about its own axis `axis` (0, 1 or 2).
+  void modelRotate(GLint axis, GLdouble angle);
+  // Spins both rotors by `angle` degrees about their hub axes.
+  void animate(GLdouble angle);
+  // v[0..2] += the world displacement that moveHelicopter(tx, ty, tz) gives the helicopter.
+  void translateEye(GLdouble* v, GLdouble tx, GLdouble ty, GLdouble tz);
+  // Turns the point v (4 components) by 0.7 * theta degrees about the line through the
+  // helicopter's position parallel to world axis `axis`; other axes leave it unchanged.
+  void rotateEye(GLdouble* v, GLdouble theta, GLint axis);
+  void updateEye(GLdouble x, GLdouble y, GLdouble z);
+  void updateRef(GLfloat x, GLfloat y, GLfloat z);
+  // Carries the helicopter's position about a world axis through the origin.
+  void rotate(GLdouble rx, GLdouble ry, GLdouble rz, GLdouble angle);
+  void modelScale(GLdouble s);
+  // Turns the light's position and its marker about an axis through the world origin.
+  void lightRotate(GLdouble rx, GLdouble ry, GLdouble rz, GLdouble angle);
+  // Shifts the light's position and its marker.
+  void lightTranslate(GLdouble nx, GLdouble ny, GLdouble nz);
+  // Adds val to one group: 1 ambient colour, 2 ambient factor, 3 diffuse colour, 4 diffuse factor.
+  void lightValueUpdate(GLint type, GLfloat val);
+  // 1 becomes 0, anything else 1. Changes no GL state.
+  void toggleLight();
+
+  // Sky, helicopter, ground, trees and, while lightsOn is 1, the light, in that order.
+  void drawObject(GLuint* texture);
+  // The 199 x 199 coloured squares of the plane y = -1. `texture` is not used.
+  void drawGround(GLuint* texture);
+  // Square (xval, zval): x from xval to xval + 1, z from zval - 1 to zval, facing up.
+  void drawSquare(GLint xval, GLint zval);
+};
+
+#endif  // HOVERDRIFT_SCENE_CWORLD_H

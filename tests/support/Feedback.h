@@ -1,0 +1,38 @@
+// GL's feedback mode as a test probe: which polygons (and their window-space vertices) a draw
+// really sends after transformation and culling.
+#ifndef HOVERDRIFT_TESTS_SUPPORT_FEEDBACK_H
+#define HOVERDRIFT_TESTS_SUPPORT_FEEDBACK_H
+
+#include <GL/gl.h>
+
+#include <functional>
+#include <vector>
+
+namespace testgl {
+
+struct FeedbackVertex {
+  GLfloat x, y, z;     // window coordinates
+  GLfloat r, g, b, a;  // colour
+  GLfloat s, t, p, q;  // texture coordinate
+};
+
+struct FeedbackPolygon {
+  std::vector<FeedbackVertex> vertices;
+};
+
+// Runs `draw` in feedback mode with GL_3D_COLOR_TEXTURE and returns the polygons it produced.
+// Points, lines and bitmaps are ignored. Triangle fans and quadric strips arrive as triangles or
+// quads: GL reports every primitive as a polygon.
+std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
+                                             std::size_t bufferFloats = 1 << 22);
+
+// The modelview-projection combination that maps object coordinates to the window, for mapping
+// expected object-space points to where feedback reports them.
+struct WindowPoint {
+  double x, y, z;
+};
+WindowPoint project(double x, double y, double z);
+
+}  // namespace testgl
+
+#endif  // HOVERDRIFT_TESTS_SUPPORT_FEEDBACK_H

@@ -1,0 +1,46 @@
+// A real GLUT window for tests: Mesa's OpenGL under the X display the test run provides (Xvfb).
+//
+// Test programs that link gl_test_main get one 600 x 600 double-buffered RGB window with a depth
+// buffer, made current before the first test runs, as the program itself opens it.
+#ifndef HOVERDRIFT_TESTS_SUPPORT_GLTESTWINDOW_H
+#define HOVERDRIFT_TESTS_SUPPORT_GLTESTWINDOW_H
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace testgl {
+
+constexpr int kWindowSize = 600;
+
+// The GLUT window id of the test window.
+int windowId();
+
+// Puts GL back into the state the program's init leaves it in (identity matrices, depth test and
+// back-face culling on, smooth shading, no lighting or texturing, white colour), so each test
+// starts from the same place.
+void resetState();
+
+// An RGB frame read back from the back buffer (GL_BACK), rows bottom first, as glReadPixels
+// gives them.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  // Pixel at window coordinates (x, y), y counted from the bottom.
+  const unsigned char* at(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+
+Image readBack(GLenum buffer = GL_BACK);
+
+// Writes the image as a PNG into the test output folder (HOVERDRIFT_TEST_OUTPUT, or
+// ./test-output) and returns the path. Used to keep screenshots of visual tests.
+std::string savePng(const Image& image, const std::string& name);
+
+// The folder where tests leave their pictures.
+std::string outputDir();
+
+}  // namespace testgl
+
+#endif  // HOVERDRIFT_TESTS_SUPPORT_GLTESTWINDOW_H
