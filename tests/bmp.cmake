@@ -1,0 +1,1 @@
+# Test programs for this area.
