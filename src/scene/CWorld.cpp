@@ -1,15 +1,170 @@
 #include "scene/CWorld.h"
 
-// Not built yet.
+#include <cmath>
+
+namespace {
+// Where the eye copy stands after construction and reset.
+constexpr GLdouble kEyeStart[3] = {3.0, 3.0, 7.0};
+// The light's marker above the origin after construction; a reset puts it beside the helicopter.
+constexpr GLdouble kLightMarkerStart[3] = {0, 40, 0};
+constexpr GLdouble kLightMarkerAfterReset[3] = {2.5, 2.5, 2.5};
+
+// Flight limits of arrow-key moves: strictly inside this horizontal distance from the vertical axis
+// and between these heights, both inclusive.
+constexpr GLfloat kMaxHorizontalDistance = 86.0f;
+constexpr GLdouble kMinHeight = 1.0;
+constexpr GLdouble kMaxHeight = 10.0;
+
+// The eye turns by this fraction of the angle it is asked for.
+constexpr GLdouble kEyeTurnFactor = 0.7;
+}  // namespace
+
 World::World()
     : myHelicopter(new Helicopter),
       myLight(new Light),
-      xeye(3.0),
-      yeye(3.0),
-      zeye(7.0),
+      xeye(kEyeStart[0]),
+      yeye(kEyeStart[1]),
+      zeye(kEyeStart[2]),
       xref(0),
       yref(0),
       zref(0),
       lightsOn(0),
-      textures{0} {}
-void World::drawObject(GLuint*) {}
+      textures{0} {
+  myLight->translate(kLightMarkerStart[0], kLightMarkerStart[1], kLightMarkerStart[2]);
+}
+
+void World::resetWorld() {
+  myHelicopter.reset(new Helicopter);
+  myLight.reset(new Light);
+  xeye = kEyeStart[0];
+  yeye = kEyeStart[1];
+  zeye = kEyeStart[2];
+  xref = yref = zref = 0;
+  lightsOn = 0;
+  myLight->translate(kLightMarkerAfterReset[0], kLightMarkerAfterReset[1],
+                     kLightMarkerAfterReset[2]);
+}
+
+bool World::moveHelicopter(GLdouble tx, GLdouble ty, GLdouble tz) {
+  myHelicopter->move(tx, ty, tz);
+  const auto& m = myHelicopter->MC.mat;
+  const GLdouble hx = m[0][3], hy = m[1][3], hz = m[2][3];
+  const GLfloat val = static_cast<GLfloat>(std::sqrt(hx * hx + hz * hz));
+  if (val >= kMaxHorizontalDistance || hy > kMaxHeight || hy < kMinHeight) {
+    // The orientation did not change, so the reverse step takes it back.
+    myHelicopter->move(-tx, -ty, -tz);
+    return false;
+  }
+  return true;
+}
+
+void World::translate(GLdouble nx, GLdouble ny, GLdouble nz) {
+  myHelicopter->translate(nx, ny, nz);
+}
+
+void World::modelRotate(GLint axis, GLdouble angle) {
+  const auto& m = myHelicopter->MC.mat;
+  myHelicopter->rotate_mc(m[0][axis], m[1][axis], m[2][axis], angle);
+}
+
+void World::animate(GLdouble angle) {
+  // Both axes are in the helicopter's frame, so the rotors spin right whatever its heading.
+  myHelicopter->mainRotor->rotate_mc(0, 1, 0, angle);
+  myHelicopter->tailRotor->rotate_mc(1, 0, 0, angle);
+}
+
+void World::translateEye(GLdouble* v, GLdouble tx, GLdouble ty, GLdouble tz) {
+  GLdouble t[4] = {tx, ty, tz, 0};
+  myHelicopter->MC.multiply_vector(t);
+  v[0] += t[0];
+  v[1] += t[1];
+  v[2] += t[2];
+}
+
+void World::rotateEye(GLdouble* v, GLdouble theta, GLint axis) {
+  const auto& h = myHelicopter->MC.mat;
+  v[0] -= h[0][3];
+  v[1] -= h[1][3];
+  v[2] -= h[2][3];
+  Matrix m;
+  const GLdouble angle = theta * kEyeTurnFactor;
+  if (axis == 0) {
+    m.rotate(1, 0, 0, angle);
+  } else if (axis == 1) {
+    m.rotate(0, 1, 0, angle);
+  } else if (axis == 2) {
+    m.rotate(0, 0, 1, angle);
+  }
+  m.multiply_vector(v);
+  v[0] += h[0][3];
+  v[1] += h[1][3];
+  v[2] += h[2][3];
+}
+
+void World::updateEye(GLdouble x, GLdouble y, GLdouble z) {
+  xeye = x;
+  yeye = y;
+  zeye = z;
+}
+
+void World::updateRef(GLfloat x, GLfloat y, GLfloat z) {
+  xref = x;
+  yref = y;
+  zref = z;
+}
+
+void World::rotate(GLdouble rx, GLdouble ry, GLdouble rz, GLdouble angle) {
+  myHelicopter->rotate_origin(rx, ry, rz, angle);
+}
+
+void World::modelScale(GLdouble s) {
+  myHelicopter->scale_change(s);
+}
+
+void World::lightRotate(GLdouble rx, GLdouble ry, GLdouble rz, GLdouble angle) {
+  Matrix m;
+  m.rotate(rx, ry, rz, angle);
+  GLfloat* p = myLight->position;
+  GLdouble v[4] = {p[0], p[1], p[2], 1.0};
+  m.multiply_vector(v);
+  p[0] = static_cast<GLfloat>(v[0]);
+  p[1] = static_cast<GLfloat>(v[1]);
+  p[2] = static_cast<GLfloat>(v[2]);
+  myLight->rotate_origin(rx, ry, rz, angle);
+}
+
+void World::lightTranslate(GLdouble nx, GLdouble ny, GLdouble nz) {
+  GLfloat* p = myLight->position;
+  p[0] = static_cast<GLfloat>(p[0] + nx);
+  p[1] = static_cast<GLfloat>(p[1] + ny);
+  p[2] = static_cast<GLfloat>(p[2] + nz);
+  myLight->translate(nx, ny, nz);
+}
+
+void World::lightValueUpdate(GLint type, GLfloat val) {
+  Light& light = *myLight;
+  switch (type) {
+    case 1:
+      for (int i = 0; i < 3; i++) {
+        light.Ka[i] += val;
+      }
+      break;
+    case 2:
+      light.B += val;
+      break;
+    case 3:
+      for (int i = 0; i < 3; i++) {
+        light.Kd[i] += val;
+      }
+      break;
+    case 4:
+      light.P += val;
+      break;
+    default:
+      break;
+  }
+}
+
+void World::toggleLight() {
+  lightsOn = (lightsOn == 1) ? 0 : 1;
+}
