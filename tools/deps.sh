@@ -1,0 +1,34 @@
+# Sourced by run.sh and test.sh: makes sure Debian's packages that the build, the program and the
+# tests need are installed. As root it installs what is missing; otherwise it prints the command.
+
+# Packages the program needs to build and run.
+HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev"
+# And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots.
+HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libx11-dev libxtst-dev"
+
+hoverdrift_missing_packages() {
+  local missing=""
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $p"
+    fi
+  done
+  echo "$missing"
+}
+
+hoverdrift_ensure_packages() {
+  local missing
+  missing=$(hoverdrift_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing:$missing" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2
+    exit 1
+  fi
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq $missing >/dev/null
+}

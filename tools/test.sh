@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds Hoverdrift with its tests into ./build and runs them all; then builds and runs them again
+# with AddressSanitizer and UndefinedBehaviorSanitizer into ./build-sanitize. With no X display the
+# tests run in a virtual one (Xvfb). Pictures the tests take go to build*/test-output/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/deps.sh
+hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES $HOVERDRIFT_TEST_PACKAGES
+
+jobs=$(nproc)
+
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  else
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  fi
+}
+
+echo "== Tests =="
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [ "${HOVERDRIFT_SKIP_SANITIZE:-0}" != "1" ]; then
+  echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOVERDRIFT_SANITIZE=ON -DHOVERDRIFT_BENCH=OFF
+fi
