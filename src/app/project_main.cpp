@@ -66,6 +66,8 @@ void display() {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 
+  myWorld.drawObject(textures);
+
   glFlush();
   glutSwapBuffers();
 }
