@@ -27,7 +27,6 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "${HOVERDRIFT_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DHOVERDRIFT_SANITIZE=ON -DHOVERDRIFT_BENCH=OFF
 fi
