@@ -6,10 +6,16 @@
 #define HOVERDRIFT_MODEL_CROTOR_H
 
 #include "core/CShape.h"
+#include "model/CPiece.h"
 
 class Rotor : public Shape {
  public:
   GLuint rotortextures[1];  // unused: the texture comes from the table handed to draw
+
+  // Hub shaft and cap, the two connector bars, then for each arm (+x, -x, -z, +z) the connector's
+  // end cap, the blade's root cap, the blade and its end plate.
+  static constexpr int kPieceCount = 20;
+  static const Piece kPieces[kPieceCount];
 
   Rotor();
   // Leaves colour (0.4, 0.5, 0.5) and front ambient-and-diffuse material (0.4, 0.5, 0.5, 1)
