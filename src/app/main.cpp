@@ -13,9 +13,16 @@ int main(int argc, char** argv) {
   glutCreateWindow(kWindowTitle);
   glClearColor(0, 0, 0, 1);
   init();
+  menu();
 
   glutDisplayFunc(display);
+  glutMotionFunc(mouseMotion);
+  glutMouseFunc(mouseAction);
+  glutKeyboardFunc(keyboardAction);
+  glutSpecialFunc(processSpecialKeys);
+  // No idle callback: the keys, the menu and the animations install and remove their own.
 
+  glutAttachMenu(GLUT_RIGHT_BUTTON);
   glutMainLoop();
   return 0;
 }

@@ -1,13 +1,20 @@
-// The application shell: its globals, the frame loop and the GLUT callbacks.
+// The application shell: its globals, the frame loop, the input callbacks and the flight
+// animations.
 //
 // Controls:
-//   t            take off (ignored while flying)       l   land (only while flying)
-//   c            aim the camera at the helicopter      x/z widen / narrow the view
-//   arrows       while flying: move forward, back, left, right along the helicopter's own axes
-//   SHIFT+arrows while flying: UP/DOWN climb and descend, LEFT/RIGHT turn (the eye turns along)
-//   CTRL+arrows  at any time: pan the camera target
-//   left drag    orbit the eye about the helicopter
-//   right button menu: " Reset ", " Turn Lights On/Off", " Quit"
+//   t            take off (ignored while flying; during a take-off or landing it starts the
+//                take-off again from where the helicopter hangs)
+//   l            land (only while flying)
+//   c            aim the camera at the helicopter      x/z widen / narrow the view (19..160
+//   degrees) arrows       while flying: move forward, back, left, right along the helicopter's own
+//   axes SHIFT+arrows while flying: UP/DOWN climb and descend, LEFT/RIGHT turn (the eye turns
+//   along) CTRL+arrows  at any time: pan the camera target left drag    orbit the eye about the
+//   helicopter right button menu: " Reset ", " Turn Lights On/Off", " Quit"
+//
+// The flight is a state machine over GLUT's one idle callback and `flight`:
+//   grounded (no idle callback) --t--> taking off (takeOffAnimation: spin-up, then climb)
+//   --climbed 4--> flying (flyingAnimation, flight true) --l--> landing (landingAnimation: descent,
+//   then spin-down) --rotor stopped--> grounded. Reset goes to grounded from anywhere.
 #ifndef HOVERDRIFT_APP_PROJECT_MAIN_H
 #define HOVERDRIFT_APP_PROJECT_MAIN_H
 
@@ -32,9 +39,90 @@ extern World myWorld;
 
 extern const char* const kWindowTitle;
 
+// --- The constants of flying, each with its unit -------------------------------------------------
+
+// Clock: the animations' elapsed time is counted in ticks of one millisecond. A step after a longer
+// pause than this counts only this many, so the rotors do not jump by more than this many ticks.
+constexpr int kMaxTicksPerStep = 1500;  // milliseconds
+
+// Rotor speed: helispeed is in degrees of rotor turn per millisecond.
+constexpr GLfloat kTakeOffStartSpeed = 0.05f;  // degrees per millisecond, set by `t`
+constexpr double kSpinUpEndSpeed = 0.6;        // degrees per millisecond: spin-up while at or below
+constexpr double kSpinUpGrowthPerStep = 0.01;  // fraction of helispeed added per spin-up step
+constexpr double kSpinDownPerStep = 0.005;     // degrees per millisecond taken off per step
+
+// Climb and descent of the take-off and landing: a fixed step per idle call, so the pace follows
+// the rate of idle calls and only the rotors follow the clock.
+constexpr double kLiftStep = 0.05;             // world units per take-off or landing step
+constexpr double kTakeOffHeight = 4.0;         // world units climbed before flying starts
+constexpr double kClimbWideningPerStep = 0.2;  // degrees of field of view added per climb step
+
+// Arrow keys while flying.
+constexpr GLdouble kFlyStep = 1.0;              // world units along the helicopter's own axes
+constexpr GLdouble kShiftClimbStep = 0.05;      // world units up or down with SHIFT
+constexpr GLdouble kShiftTurn = 3.0;            // degrees the helicopter turns with SHIFT
+constexpr GLdouble kShiftEyeTurnRequest = 4.0;  // rotateEye angle; the eye turns 0.7 of it
+constexpr GLfloat kPanStep = 1.0f;              // world units the target moves with CTRL
+
+// Left-button drag: rotateEye angle per motion event; the eye turns 0.7 of it, 2.1 degrees.
+constexpr GLdouble kDragTurnRequest = 3.0;
+constexpr GLdouble kLowestEyeHeight = 0.0;  // world y the eye never goes below while dragging
+
+// Zoom keys x and z.
+constexpr GLfloat kZoomStep = 1.0f;          // degrees
+constexpr GLfloat kMinFieldOfView = 19.0f;   // degrees, after x or z
+constexpr GLfloat kMaxFieldOfView = 160.0f;  // degrees, after x or z
+// gluPerspective needs a field of view below 180 degrees: at 180 the matrix is degenerate, beyond
+// it the picture turns inside out and at 360 GLU sets no matrix at all. Take-offs widen vangle
+// without a bound, so the projection is handed at most this many degrees.
+constexpr GLfloat kMaxProjectionFieldOfView = 179.0f;
+
+// The camera after a menu Reset; the eye is not the start value (3, 3.5, 7).
+constexpr GLdouble kResetEye[3] = {3.0, 3.0, 7.0};
+constexpr GLfloat kResetFieldOfView = 50.0f;  // degrees
+constexpr GLfloat kResetNear = 1.0f;
+constexpr GLfloat kResetFar = 180.0f;
+
+// Values of the right-button menu's entries.
+constexpr GLint kMenuReset = 1;
+constexpr GLint kMenuLights = 2;
+constexpr GLint kMenuQuit = 3;
+
+// --- Functions -----------------------------------------------------------------------------------
+
+// Milliseconds of elapsed (wall-clock) time from a monotonic clock, counted from the first call.
+// The animations use only differences of two readings. C's clock() would count processor time,
+// which stands still while the program waits for events.
+int millisecondClock();
+
+// The field of view handed to gluPerspective: vangle, but never more than
+// kMaxProjectionFieldOfView.
+GLdouble projectionFieldOfView();
+
 // One-time GL settings and the seven texture loads. Needs the window's context.
 void init();
 // The display callback: one frame.
 void display();
+
+// Builds the right-button pop-up menu, with mainMenu as its callback. Called once by main.
+void menu();
+// Menu callback: kMenuReset, kMenuLights or kMenuQuit; other values only redraw.
+void mainMenu(GLint option);
+// Keyboard callback: c, t, l, x, z in either case.
+void keyboardAction(unsigned char key, int x, int y);
+// Special-key callback: the arrow keys, with the modifiers GLUT reports for this key event.
+void processSpecialKeys(int key, int x, int y);
+// Mouse-button callback: the left button starts and ends a drag.
+void mouseAction(int button, int state, int x, int y);
+// Motion callback: while dragging, turns the eye about the helicopter.
+void mouseMotion(GLint x, GLint y);
+
+// The idle callbacks. Each turns the rotors by the clock time since its own previous call.
+// Spin-up, then climb; hands over to flyingAnimation once kTakeOffHeight is climbed.
+void takeOffAnimation();
+// Spins the rotors at the speed the take-off reached.
+void flyingAnimation();
+// Descent, then spin-down; removes itself when the rotor has stopped.
+void landingAnimation();
 
 #endif  // HOVERDRIFT_APP_PROJECT_MAIN_H
