@@ -268,33 +268,41 @@ Image drawGrass(const GrassStyle& st) {
   return img;
 }
 
-Image drawGrass1() {
-  return drawGrass({{38, 70, 22},
-                    {70, 112, 38},
-                    {40, 96, 28},
-                    {120, 178, 64},
-                    {170, 168, 90},
-                    3000,
-                    6,
-                    14,
-                    4,
-                    6,
-                    101u});
-}
+// Slot 0: a meadow of dark turf and long blades.
+constexpr GrassStyle kMeadow = {
+    {38, 70, 22},    // soil dark
+    {70, 112, 38},   // soil light
+    {40, 96, 28},    // blade dark
+    {120, 178, 64},  // blade light
+    {170, 168, 90},  // blade dry
+    3000,            // blades
+    6,               // min length
+    14,              // max length
+    4,               // max lean
+    6,               // dry percent
+    101u,            // seed
+};
 
-// A second, lusher turf: denser, shorter and a little yellower.
+// Slot 5: a second, lusher turf: denser, shorter and a little yellower.
+constexpr GrassStyle kLawn = {
+    {52, 84, 26},     // soil dark
+    {92, 130, 44},    // soil light
+    {58, 118, 34},    // blade dark
+    {150, 196, 80},   // blade light
+    {190, 182, 100},  // blade dry
+    4500,             // blades
+    4,                // min length
+    9,                // max length
+    3,                // max lean
+    12,               // dry percent
+    202u,             // seed
+};
+
+Image drawGrass1() {
+  return drawGrass(kMeadow);
+}
 Image drawGrass2() {
-  return drawGrass({{52, 84, 26},
-                    {92, 130, 44},
-                    {58, 118, 34},
-                    {150, 196, 80},
-                    {190, 182, 100},
-                    4500,
-                    4,
-                    9,
-                    3,
-                    12,
-                    202u});
+  return drawGrass(kLawn);
 }
 
 // --- Steel (slot 1: rotors) -----------------------------------------------------------------
@@ -480,10 +488,14 @@ constexpr int kTrigOne = 1024;
 constexpr int kCosSin[8][2] = {{1024, 0},  {1004, 200}, {946, 392}, {851, 569},
                                {724, 724}, {569, 851},  {392, 946}, {200, 1004}};
 
+// Leaf sizes are in sixteenths of a texel, fine enough for the rim and the midrib to fall
+// between texel centres.
+constexpr int kLeafUnit = 16;
+
 struct LeafLayer {
   int count;
   Rgb dark, light;                   // leaf colours are drawn from between these
-  int minHalfLength, maxHalfLength;  // in sixteenths of a texel
+  int minHalfLength, maxHalfLength;  // in kLeafUnit
 };
 
 // Dense overlapping leaves on a shadowed ground, layer over layer, darkest first so that the
@@ -501,7 +513,7 @@ Image drawTree() {
   constexpr int kClumpBright = 290;  // and of a fully sunlit one
   constexpr int kRimPermille = 700;  // outer share of the leaf radius drawn as darker rim
   constexpr int kRimShade = 200;     // rim brightness, of kBlendOne
-  constexpr int kLitSide = 280;      // the lit half of a leaf
+  constexpr int kLitSide = 280;      // the lit half of a leaf, of kBlendOne
   constexpr int kShadedSide = 220;   // and the other half, of kBlendOne
   constexpr uint32_t kSeed = 707u;
   Image img;
@@ -515,7 +527,7 @@ Image drawTree() {
     for (int i = 0; i < layer.count; i++) {
       const int cx = rng.range(0, kSize - 1);
       const int cy = rng.range(0, kSize - 1);
-      const int a = rng.range(layer.minHalfLength, layer.maxHalfLength);  // 1/16 texel
+      const int a = rng.range(layer.minHalfLength, layer.maxHalfLength);
       const int b = a / kLeafAspect;
       const int k = rng.range(0, 15);
       const int cs = k < 8 ? kCosSin[k][0] : -kCosSin[k - 8][1];
@@ -523,14 +535,14 @@ Image drawTree() {
       const int clump = fbm(int64_t{cx} * kSub, int64_t{cy} * kSub, 64, 3, kSeed + 1);
       const int bright = kClumpDark + (kClumpBright - kClumpDark) * clump / kNoiseOne;
       const Rgb leaf = scale(mix(layer.dark, layer.light, rng.range(0, kBlendOne)), bright);
-      const int reach = a / 16 + 1;
+      const int reach = a / kLeafUnit + 1;
       const int64_t a2 = int64_t{a} * a;
       const int64_t b2 = int64_t{b} * b;
       for (int dy = -reach; dy <= reach; dy++) {
         for (int dx = -reach; dx <= reach; dx++) {
-          // Leaf frame in 1/16 texel: u along the leaf, v across it.
-          const int64_t u = (int64_t{dx} * cs + int64_t{dy} * sn) * 16 / kTrigOne;
-          const int64_t v = (int64_t{dy} * cs - int64_t{dx} * sn) * 16 / kTrigOne;
+          // Leaf frame in kLeafUnit: u along the leaf, v across it.
+          const int64_t u = (int64_t{dx} * cs + int64_t{dy} * sn) * kLeafUnit / kTrigOne;
+          const int64_t v = (int64_t{dy} * cs - int64_t{dx} * sn) * kLeafUnit / kTrigOne;
           const int64_t r = u * u * b2 + v * v * a2;  // r <= a2 * b2 inside the ellipse
           if (r > a2 * b2) {
             continue;
