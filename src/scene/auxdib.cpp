@@ -1,23 +1,582 @@
+// The Windows bitmap decoder behind auxDIBImageLoadA.
+//
+// Every input is treated as hostile. Header fields are read one at a time, little-endian, through a
+// cursor that refuses to step past the end of the bytes. Sizes are computed in 64 bits after the
+// width and height have each been bounded, so no product can wrap. Uncompressed pixel data must be
+// present in full before anything is allocated; a run-length stream may leave parts of the picture
+// unset, so there the image is bounded by the stream's length instead. Runs and deltas that leave
+// the picture are clipped, and palette indices past the file's colour table take entry 0.
 #include "scene/auxdib.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-// Not built yet: a placeholder that rejects everything.
 const char* const kDibOpenFailed = "Failed to open DIB file %s.\n";
 const char* const kDibUnknownFormat = "Unknown DIB file format.";
 const char* const kDibOutOfMemory = "Out of memory.";
 const char* const kDibConversionError = "Image file conversion error.";
 
-AUX_RGBImageRec* dibDecode(const unsigned char*, std::size_t, const char** message) {
-  *message = kDibUnknownFormat;
+namespace {
+
+// The 14-byte file header: "BM", file size, two reserved words, offset of the pixel bits.
+constexpr std::uint32_t kFileMagic = 0x4D42;  // "BM" read as a little-endian word
+constexpr std::size_t kFileHeaderSize = 14;
+
+// The two info-header kinds we read; every other size (OS/2 2.x, V4, V5, ...) is refused.
+constexpr std::uint32_t kCoreHeaderSize = 12;  // BITMAPCOREHEADER
+constexpr std::uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
+
+constexpr std::uint32_t kCompressionRgb = 0;        // BI_RGB
+constexpr std::uint32_t kCompressionRle8 = 1;       // BI_RLE8
+constexpr std::uint32_t kCompressionRle4 = 2;       // BI_RLE4
+constexpr std::uint32_t kCompressionBitfields = 3;  // BI_BITFIELDS
+
+// BI_BITFIELDS puts three 32-bit masks (red, green, blue) right after a 40-byte header.
+constexpr std::size_t kBitfieldMaskCount = 3;
+constexpr std::size_t kBitfieldMaskBytes = 4 * kBitfieldMaskCount;
+
+// Colour-table entries: blue, green, red after a core header; blue, green, red, unused after an
+// info header.
+constexpr std::size_t kCoreEntryBytes = 3;
+constexpr std::size_t kInfoEntryBytes = 4;
+constexpr unsigned kMaxPaletteBits = 8;
+constexpr std::size_t kMaxPaletteEntries = 1u << kMaxPaletteBits;
+
+// Masks a 16- or 32-bit pixel gets without BI_BITFIELDS: 5-5-5 and 8-8-8 with the top bits unused.
+constexpr std::uint32_t kDefaultMasks16[kBitfieldMaskCount] = {0x7c00, 0x03e0, 0x001f};
+constexpr std::uint32_t kDefaultMasks32[kBitfieldMaskCount] = {0x00ff0000, 0x0000ff00, 0x000000ff};
+
+// No texture of ours comes near this (it is 768 MiB of RGB); anything larger is a lie in the header
+// or more than we are prepared to allocate for a file of unknown origin.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+// A run-length stream describes at most 255 pixels per two-byte run; deltas, end-of-line and
+// end-of-bitmap may leave more unset. Allow twice the densest real encoding per stream byte, so a
+// few bytes of stream cannot make us allocate and fill a picture of hundreds of megabytes.
+constexpr std::uint64_t kRleMaxPixelsPerStreamByte = 256;
+
+// Run-length escapes: a zero count followed by one of these.
+constexpr unsigned kRleEndOfLine = 0;
+constexpr unsigned kRleEndOfBitmap = 1;
+constexpr unsigned kRleDelta = 2;
+
+struct Rgb {
+  unsigned char r, g, b;
+};
+
+// Reads little-endian fields one after another. A read past the end yields 0 and marks the
+// cursor overrun, so a run of reads can be checked once at the end.
+class Cursor {
+ public:
+  Cursor(const unsigned char* bytes, std::size_t size, std::size_t pos)
+      : bytes_(bytes), size_(size), pos_(pos), overrun_(pos > size) {}
+
+  std::uint32_t u16() { return take(2); }
+  std::uint32_t u32() { return take(4); }
+  std::int32_t s32() {
+    const std::uint32_t v = take(4);
+    // Two's complement without relying on an implementation-defined conversion.
+    return v <= 0x7fffffffu ? static_cast<std::int32_t>(v) : -static_cast<std::int32_t>(~v) - 1;
+  }
+  bool overrun() const { return overrun_; }
+
+ private:
+  std::uint32_t take(std::size_t n) {
+    if (overrun_ || size_ - pos_ < n) {
+      overrun_ = true;
+      return 0;
+    }
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < n; i++) {
+      v |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
+    }
+    pos_ += n;
+    return v;
+  }
+
+  const unsigned char* bytes_;
+  std::size_t size_;
+  std::size_t pos_;
+  bool overrun_;
+};
+
+// One colour channel of a 16- or 32-bit pixel: where its bits are and how to widen or narrow them
+// to 8 bits, rounding to the nearest of the 256 levels.
+struct Channel {
+  std::uint32_t mask = 0;
+  unsigned shift = 0;
+  std::uint64_t max = 1;  // the largest value of the channel once shifted down
+
+  unsigned char level(std::uint32_t pixel) const {
+    const std::uint64_t v = (pixel & mask) >> shift;
+    return static_cast<unsigned char>((v * 255 + max / 2) / max);
+  }
+};
+
+// A mask must be one non-empty run of bits inside the pixel: an empty mask has no level to scale
+// (and no bit to find its shift by), and bits beyond the pixel can never be set.
+bool makeChannel(std::uint32_t mask, unsigned pixelBits, Channel* channel) {
+  if (mask == 0) {
+    return false;
+  }
+  if (pixelBits < 32 && (mask >> pixelBits) != 0) {
+    return false;
+  }
+  unsigned shift = 0;
+  while (((mask >> shift) & 1u) == 0) {
+    shift++;
+  }
+  const std::uint64_t field = static_cast<std::uint64_t>(mask) >> shift;
+  if ((field & (field + 1)) != 0) {
+    return false;  // holes in the mask
+  }
+  channel->mask = mask;
+  channel->shift = shift;
+  channel->max = field;
+  return true;
+}
+
+// Everything the headers say about the pixel data, checked.
+struct Layout {
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+  bool topDown = false;
+  unsigned bitCount = 0;
+  std::uint32_t compression = kCompressionRgb;
+  Rgb palette[kMaxPaletteEntries] = {};
+  Channel channels[kBitfieldMaskCount];
+  std::size_t bitsOffset = 0;
+};
+
+bool bitCountAllowed(bool core, unsigned bitCount, std::uint32_t compression) {
+  switch (compression) {
+    case kCompressionRgb:
+      if (core) {
+        return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
+      }
+      return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+             bitCount == 32;
+    case kCompressionRle8:
+      return bitCount == 8;
+    case kCompressionRle4:
+      return bitCount == 4;
+    case kCompressionBitfields:
+      return bitCount == 16 || bitCount == 32;
+    default:
+      return false;  // JPEG, PNG and the rest are not bitmaps we can convert
+  }
+}
+
+// Reads and checks the headers, the masks and the colour table. Returns null on success or the
+// message to fail with.
+const char* readLayout(const unsigned char* bytes, std::size_t size, Layout* layout) {
+  bool hasFileHeader = false;
+  std::uint32_t offBits = 0;
+  {
+    Cursor file(bytes, size, 0);
+    if (file.u16() == kFileMagic && !file.overrun()) {
+      hasFileHeader = true;
+      file.u32();  // bfSize: often wrong in the wild, and we know the real size
+      file.u16();  // reserved
+      file.u16();  // reserved
+      offBits = file.u32();
+      if (file.overrun()) {
+        return kDibUnknownFormat;
+      }
+    }
+  }
+  const std::size_t dibStart = hasFileHeader ? kFileHeaderSize : 0;
+
+  Cursor info(bytes, size, dibStart);
+  const std::uint32_t headerSize = info.u32();
+  if (info.overrun() || (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize)) {
+    return kDibUnknownFormat;
+  }
+  const bool core = headerSize == kCoreHeaderSize;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint32_t planes = 0;
+  std::uint32_t bitCount = 0;
+  std::uint32_t compression = kCompressionRgb;
+  std::uint32_t colorsUsed = 0;
+  if (core) {
+    // The core header's sizes are unsigned words: no top-down form.
+    width = info.u16();
+    height = info.u16();
+    planes = info.u16();
+    bitCount = info.u16();
+  } else {
+    width = info.s32();
+    height = info.s32();
+    planes = info.u16();
+    bitCount = info.u16();
+    compression = info.u32();
+    info.u32();  // biSizeImage: may be 0 or wrong; the sizes below are computed, not trusted
+    info.u32();  // horizontal resolution
+    info.u32();  // vertical resolution
+    colorsUsed = info.u32();
+    info.u32();  // important colours
+  }
+  if (info.overrun()) {
+    return kDibUnknownFormat;  // the header is cut short, so it is not one of ours
+  }
+
+  if (planes != 1 || width <= 0 || height == 0) {
+    return kDibConversionError;
+  }
+  if (!bitCountAllowed(core, bitCount, compression)) {
+    return kDibConversionError;
+  }
+  layout->topDown = height < 0;
+  // Compressed bitmaps are bottom-up by definition: a run-length stream has no top-down form.
+  if (layout->topDown && compression != kCompressionRgb && compression != kCompressionBitfields) {
+    return kDibConversionError;
+  }
+  layout->width = static_cast<std::uint64_t>(width);
+  layout->height = static_cast<std::uint64_t>(height < 0 ? -height : height);
+  // Each side is below 2^32, so the product cannot wrap a 64-bit integer.
+  if (layout->width * layout->height > kMaxPixels) {
+    return kDibConversionError;
+  }
+  layout->bitCount = bitCount;
+  layout->compression = compression;
+
+  std::uint64_t tableStart = dibStart + headerSize;
+  if (bitCount == 16 || bitCount == 32) {
+    std::uint32_t masks[kBitfieldMaskCount];
+    if (compression == kCompressionBitfields) {
+      Cursor maskCursor(bytes, size, static_cast<std::size_t>(tableStart));
+      for (std::uint32_t& mask : masks) {
+        mask = maskCursor.u32();
+      }
+      if (maskCursor.overrun()) {
+        return kDibConversionError;
+      }
+      tableStart += kBitfieldMaskBytes;
+    } else {
+      std::memcpy(masks, bitCount == 16 ? kDefaultMasks16 : kDefaultMasks32, sizeof masks);
+    }
+    for (std::size_t c = 0; c < kBitfieldMaskCount; c++) {
+      if (!makeChannel(masks[c], bitCount, &layout->channels[c])) {
+        return kDibConversionError;
+      }
+    }
+    if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0) {
+      return kDibConversionError;
+    }
+  }
+
+  if (hasFileHeader && offBits < tableStart) {
+    return kDibConversionError;  // the pixel bits would lie inside the headers
+  }
+
+  // The colour table. For 16, 24 and 32 bits it is only an optional hint that we skip.
+  const std::size_t entryBytes = core ? kCoreEntryBytes : kInfoEntryBytes;
+  std::uint64_t tableEntries = 0;
+  if (bitCount <= kMaxPaletteBits) {
+    const std::uint64_t fullTable = std::uint64_t{1} << bitCount;
+    if (core) {
+      tableEntries = fullTable;
+      // Some writers of core bitmaps store a shorter table; the offset of the bits tells.
+      if (hasFileHeader) {
+        const std::uint64_t room = (offBits - tableStart) / kCoreEntryBytes;
+        if (room < tableEntries) {
+          tableEntries = room;
+        }
+      }
+    } else {
+      tableEntries = colorsUsed == 0 ? fullTable : colorsUsed;
+    }
+    // Entries past 2^bits can never be indexed; entries a file lacks are taken as index 0.
+    const std::uint64_t used = tableEntries < fullTable ? tableEntries : fullTable;
+    if (used == 0) {
+      return kDibConversionError;
+    }
+    if (tableStart > size || (size - tableStart) / entryBytes < used) {
+      return kDibConversionError;  // truncated colour table
+    }
+    const unsigned char* entry = bytes + tableStart;
+    for (std::size_t i = 0; i < used; i++, entry += entryBytes) {
+      layout->palette[i] = Rgb{entry[2], entry[1], entry[0]};
+    }
+    for (std::size_t i = static_cast<std::size_t>(used); i < kMaxPaletteEntries; i++) {
+      layout->palette[i] = layout->palette[0];
+    }
+  } else if (!core) {
+    tableEntries = colorsUsed;
+  }
+
+  // Without a file header the bits follow the headers, the masks and the whole declared table.
+  const std::uint64_t bitsOffset =
+      hasFileHeader ? offBits : tableStart + tableEntries * static_cast<std::uint64_t>(entryBytes);
+  if (bitsOffset > size) {
+    return kDibConversionError;
+  }
+  layout->bitsOffset = static_cast<std::size_t>(bitsOffset);
   return nullptr;
 }
 
+void putPixel(const Rgb& rgb, unsigned char* out) {
+  out[0] = rgb.r;
+  out[1] = rgb.g;
+  out[2] = rgb.b;
+}
+
+// Converts one stored row of an uncompressed bitmap into RGB.
+void convertRow(const Layout& layout, const unsigned char* src, unsigned char* out) {
+  const std::uint64_t width = layout.width;
+  switch (layout.bitCount) {
+    case 1:
+    case 4:
+    case 8: {
+      // The leftmost pixel sits in the most significant bits of each byte.
+      const unsigned bits = layout.bitCount;
+      const unsigned perByte = 8 / bits;
+      const unsigned indexMask = (1u << bits) - 1;
+      for (std::uint64_t x = 0; x < width; x++, out += 3) {
+        const unsigned shift = 8 - bits - static_cast<unsigned>(x % perByte) * bits;
+        putPixel(layout.palette[(src[x / perByte] >> shift) & indexMask], out);
+      }
+      break;
+    }
+    case 24:
+      for (std::uint64_t x = 0; x < width; x++, src += 3, out += 3) {
+        out[0] = src[2];
+        out[1] = src[1];
+        out[2] = src[0];
+      }
+      break;
+    case 16:
+    case 32: {
+      const std::size_t pixelBytes = layout.bitCount / 8;
+      for (std::uint64_t x = 0; x < width; x++, src += pixelBytes, out += 3) {
+        std::uint32_t pixel = 0;
+        for (std::size_t i = 0; i < pixelBytes; i++) {
+          pixel |= static_cast<std::uint32_t>(src[i]) << (8 * i);
+        }
+        for (std::size_t c = 0; c < kBitfieldMaskCount; c++) {
+          out[c] = layout.channels[c].level(pixel);
+        }
+      }
+      break;
+    }
+    default:
+      break;  // bitCountAllowed has let no other depth through
+  }
+}
+
+// Bytes one stored row occupies, including the padding to a multiple of 4.
+std::uint64_t rowStride(const Layout& layout) {
+  return (layout.width * layout.bitCount + 31) / 32 * 4;
+}
+
+// Whether the file holds every byte the uncompressed rows are read from. The last row's padding
+// is not needed, and some writers leave it out.
+bool uncompressedDataPresent(const Layout& layout, std::size_t size) {
+  const std::uint64_t rowBytes = (layout.width * layout.bitCount + 7) / 8;
+  const std::uint64_t needed = (layout.height - 1) * rowStride(layout) + rowBytes;
+  return size - layout.bitsOffset >= needed;
+}
+
+void decodeUncompressed(const Layout& layout, const unsigned char* bytes, unsigned char* out) {
+  const std::uint64_t stride = rowStride(layout);
+  const std::uint64_t outRowBytes = layout.width * 3;
+  for (std::uint64_t row = 0; row < layout.height; row++) {
+    // The image goes out bottom row first, whichever way the file stores it.
+    const std::uint64_t outRow = layout.topDown ? layout.height - 1 - row : row;
+    convertRow(layout, bytes + layout.bitsOffset + row * stride, out + outRow * outRowBytes);
+  }
+}
+
+// Decodes a BI_RLE8 or BI_RLE4 stream. Pixels the stream never sets keep colour-table entry 0.
+// Returns false when the stream ends before the end-of-bitmap mark and before the top row is done.
+bool decodeRle(const Layout& layout, const unsigned char* bytes, std::size_t size,
+               unsigned char* out) {
+  const std::uint64_t width = layout.width;
+  const std::uint64_t height = layout.height;
+  const bool rle4 = layout.compression == kCompressionRle4;
+  for (std::uint64_t i = 0; i < width * height; i++) {
+    putPixel(layout.palette[0], out + 3 * i);
+  }
+
+  // x may run past the row (runs and deltas are clipped, not wrapped); it grows by at most 255 per
+  // two stream bytes, so it cannot overflow.
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  auto put = [&](unsigned index) {
+    if (x < width) {
+      putPixel(layout.palette[index], out + 3 * (y * width + x));
+    }
+    x++;
+  };
+  // RLE4 packs two pixels a byte, the left one in the high nibble.
+  auto nibble = [](unsigned byte, unsigned i) { return (i & 1) ? byte & 0x0f : byte >> 4; };
+
+  std::size_t pos = layout.bitsOffset;
+  while (y < height) {
+    if (size - pos < 2) {
+      return false;
+    }
+    const unsigned count = bytes[pos];
+    const unsigned value = bytes[pos + 1];
+    pos += 2;
+    if (count > 0) {
+      for (unsigned i = 0; i < count; i++) {
+        put(rle4 ? nibble(value, i) : value);
+      }
+      continue;
+    }
+    if (value == kRleEndOfLine) {
+      x = 0;
+      y++;
+    } else if (value == kRleEndOfBitmap) {
+      return true;
+    } else if (value == kRleDelta) {
+      if (size - pos < 2) {
+        return false;
+      }
+      x += bytes[pos];
+      y += bytes[pos + 1];
+      pos += 2;
+    } else {
+      // An absolute run of `value` pixels, its bytes padded to a whole number of words.
+      const std::size_t dataBytes = rle4 ? (value + 1) / 2 : value;
+      if (size - pos < dataBytes) {
+        return false;
+      }
+      for (unsigned i = 0; i < value; i++) {
+        put(rle4 ? nibble(bytes[pos + i / 2], i) : bytes[pos + i]);
+      }
+      pos += dataBytes;
+      if ((dataBytes & 1) != 0 && pos < size) {
+        pos++;
+      }
+    }
+  }
+  // The top row is done: whatever else the stream holds could only draw outside the picture.
+  return true;
+}
+
+AUX_RGBImageRec* decode(const unsigned char* bytes, std::size_t size, const char** failure) {
+  Layout layout;
+  if (const char* message = readLayout(bytes, size, &layout)) {
+    *failure = message;
+    return nullptr;
+  }
+  const bool rle = layout.compression == kCompressionRle8 || layout.compression == kCompressionRle4;
+  const std::uint64_t pixels = layout.width * layout.height;
+  if (rle) {
+    if (pixels / kRleMaxPixelsPerStreamByte >= size - layout.bitsOffset) {
+      *failure = kDibConversionError;
+      return nullptr;
+    }
+  } else if (!uncompressedDataPresent(layout, size)) {
+    *failure = kDibConversionError;
+    return nullptr;
+  }
+
+  auto* image = static_cast<AUX_RGBImageRec*>(std::malloc(sizeof(AUX_RGBImageRec)));
+  unsigned char* data = static_cast<unsigned char*>(std::malloc(pixels * 3));
+  if (image == nullptr || data == nullptr) {
+    std::free(image);
+    std::free(data);
+    *failure = kDibOutOfMemory;
+    return nullptr;
+  }
+  if (rle) {
+    if (!decodeRle(layout, bytes, size, data)) {
+      std::free(image);
+      std::free(data);
+      *failure = kDibConversionError;
+      return nullptr;
+    }
+  } else {
+    decodeUncompressed(layout, bytes, data);
+  }
+  // Both sides are at most kMaxPixels, well inside GLint.
+  image->sizeX = static_cast<GLint>(layout.width);
+  image->sizeY = static_cast<GLint>(layout.height);
+  image->data = data;
+  return image;
+}
+
+// Reads a whole file into one malloc block. Returns null with *failure set to the open message
+// (the file cannot be opened or read) or the out-of-memory one.
+unsigned char* readFile(const char* path, std::size_t* size, const char** failure) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    *failure = kDibOpenFailed;
+    return nullptr;
+  }
+  std::size_t capacity = 64 * 1024;
+  std::size_t used = 0;
+  unsigned char* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+  while (buffer != nullptr) {
+    used += std::fread(buffer + used, 1, capacity - used, file);
+    if (used < capacity) {
+      break;  // end of file or a read error, told apart below
+    }
+    unsigned char* grown = capacity <= SIZE_MAX / 2
+                               ? static_cast<unsigned char*>(std::realloc(buffer, capacity * 2))
+                               : nullptr;
+    if (grown == nullptr) {
+      std::free(buffer);
+      buffer = nullptr;
+      break;
+    }
+    buffer = grown;
+    capacity *= 2;
+  }
+  const bool readError = std::ferror(file) != 0;
+  std::fclose(file);
+  if (buffer == nullptr) {
+    *failure = kDibOutOfMemory;
+    return nullptr;
+  }
+  if (readError) {
+    std::free(buffer);
+    *failure = kDibOpenFailed;
+    return nullptr;
+  }
+  *size = used;
+  return buffer;
+}
+
+}  // namespace
+
+AUX_RGBImageRec* dibDecode(const unsigned char* bytes, std::size_t size, const char** message) {
+  if (bytes == nullptr) {
+    size = 0;
+  }
+  const char* failure = kDibConversionError;
+  AUX_RGBImageRec* image = decode(bytes, size, &failure);
+  if (image == nullptr && message != nullptr) {
+    *message = failure;
+  }
+  return image;
+}
+
 AUX_RGBImageRec* auxDIBImageLoadA(const char* path) {
-  std::fprintf(stderr, "Error: ");
-  std::fprintf(stderr, kDibOpenFailed, path);
-  return nullptr;
+  const char* failure = kDibOpenFailed;
+  AUX_RGBImageRec* image = nullptr;
+  std::size_t size = 0;
+  unsigned char* bytes = path != nullptr ? readFile(path, &size, &failure) : nullptr;
+  if (bytes != nullptr) {
+    image = dibDecode(bytes, size, &failure);
+    std::free(bytes);
+  }
+  if (image == nullptr) {
+    std::fputs("Error: ", stderr);
+    if (failure == kDibOpenFailed) {
+      // The open message carries its own newline and the path.
+      std::fprintf(stderr, kDibOpenFailed, path != nullptr ? path : "(null)");
+    } else {
+      std::fprintf(stderr, "%s\n", failure);
+    }
+  }
+  return image;
 }
 
 void dibFree(AUX_RGBImageRec* image) {
