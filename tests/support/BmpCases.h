@@ -381,9 +381,9 @@ inline std::vector<DecodeCase> decodeCases() {
   }
   {
     // Runs and deltas that leave the row are clipped at its end, never wrapped into the next.
-    const Bytes stream = {0x06, 0x01, 0x00, 0x00, 0x02, 0x02, 0x00, 0x01};
+    const Bytes stream = {0x06, 0x01, 0x00, 0x00, 0x01, 0x02, 0x00, 0x01};
     add(decodes("rle8_run_past_row", rle(kRle8, 4, 2, stream),
-                lookUp(rlePalette(), {1, 1, 1, 1, 2, 2, 0, 0})));
+                lookUp(rlePalette(), {1, 1, 1, 1, 2, 0, 0, 0})));
     const Bytes absolute = {0x00, 0x06, 0x01, 0x02, 0x03, 0x01, 0x02, 0x03, 0x00, 0x01};
     add(decodes("rle8_absolute_past_row", rle(kRle8, 4, 1, absolute),
                 lookUp(rlePalette(), {1, 2, 3, 1})));
