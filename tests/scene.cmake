@@ -1,1 +1,4 @@
 # Test programs for this area.
+hoverdrift_gl_test(test_world SOURCES test_world.cpp LIBS hoverdrift_scene)
+hoverdrift_gl_test(test_light SOURCES test_light.cpp LIBS hoverdrift_scene)
+hoverdrift_gl_test(test_scene_draw SOURCES test_scene_draw.cpp LIBS hoverdrift_scene)
