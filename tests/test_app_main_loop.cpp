@@ -1,0 +1,274 @@
+// The flight's state machine as GLUT runs it: which idle callback the keys, the menu and the
+// animations leave installed, seen by running GLUT's real main loop and watching what the
+// installed callback does between events.
+//
+// GLUT offers no way to ask which idle callback is installed, and glutMainLoopEvent never calls
+// it; only glutMainLoop does. So each test runs one script of steps inside glutMainLoop, moved on
+// by the display callback after every animation step and by a one-millisecond timer when nothing
+// redraws, and leaves the loop at the end. Leaving the loop shuts GLUT down, so
+// afterwards the test window is opened anew for the next test.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "support/GlTestWindow.h"
+
+namespace testgl {
+void createWindow(int* argc, char** argv);
+}
+
+namespace {
+
+using apptest::helicopterPosition;
+
+constexpr double kFloatTol = 1e-4;
+// A whole script must finish within this, or the test fails instead of hanging.
+constexpr int kScriptTimeoutMs = 30000;
+// Polls to watch an installed callback (or its absence) for: one idle call runs between two polls
+// whenever one is installed.
+constexpr int kWatchPolls = 50;
+// And for at least this long, so that the millisecond clock moves on and rotors turn.
+constexpr auto kWatchTime = std::chrono::milliseconds(30);
+
+struct Step {
+  std::string name;
+  std::function<void()> act;   // run once when the step begins
+  std::function<bool()> done;  // asked once a poll; the next step begins when it answers true
+  bool begun = false;
+};
+
+// Script state shared with the timer callback.
+struct Script {
+  std::vector<Step> steps;
+  std::size_t current = 0;
+  std::chrono::steady_clock::time_point deadline;
+  bool timedOut = false;
+};
+Script* gScript = nullptr;
+
+// Moves the script on; leaves the main loop when it is done or out of time.
+void advance() {
+  Script& s = *gScript;
+  if (std::chrono::steady_clock::now() > s.deadline) {
+    s.timedOut = true;
+    glutLeaveMainLoop();
+    return;
+  }
+  while (s.current < s.steps.size()) {
+    Step& step = s.steps[s.current];
+    if (!step.begun) {
+      step.begun = true;
+      if (step.act) {
+        step.act();
+      }
+    }
+    if (step.done && !step.done()) {
+      return;
+    }
+    s.current++;
+  }
+  glutLeaveMainLoop();
+}
+
+// Every animation step posts a redisplay, so this runs once after each idle call while one is
+// installed: the script sees every step.
+void displayPoll() {
+  advance();
+}
+
+// With no idle callback nothing posts redisplays; the timer keeps the script going.
+void timerPoll(int) {
+  if (gScript->current < gScript->steps.size() && !gScript->timedOut) {
+    advance();
+    glutTimerFunc(1, timerPoll, 0);
+  }
+}
+
+// Runs the steps inside glutMainLoop. Answers the name of the step that did not finish in time,
+// or an empty string. Opens the test window again afterwards.
+std::string runInMainLoop(std::vector<Step> steps) {
+  Script script;
+  script.steps = std::move(steps);
+  script.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptTimeoutMs);
+  gScript = &script;
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  glutDisplayFunc(displayPoll);
+  glutTimerFunc(1, timerPoll, 0);
+  glutMainLoop();
+  gScript = nullptr;
+
+  static char name[] = "test_app_main_loop";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  testgl::createWindow(&argc, argv);
+
+  if (script.timedOut) {
+    return script.current < script.steps.size() ? script.steps[script.current].name : "?";
+  }
+  return "";
+}
+
+// A step that only lets the installed callback (if any) run for a while.
+Step watch(const std::string& name) {
+  struct Watch {
+    int polls = 0;
+    std::chrono::steady_clock::time_point start;
+  };
+  auto w = std::make_shared<Watch>();
+  return {name,
+          [w] {
+            w->polls = 0;
+            w->start = std::chrono::steady_clock::now();
+          },
+          [w] {
+            return ++w->polls >= kWatchPolls &&
+                   std::chrono::steady_clock::now() - w->start >= kWatchTime;
+          }};
+}
+
+Step until(const std::string& name, std::function<void()> act, std::function<bool()> done) {
+  return {name, std::move(act), std::move(done)};
+}
+
+class AppMainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override { apptest::resetApp(); }
+  void TearDown() override { apptest::resetApp(); }
+};
+
+TEST_F(AppMainLoop, ATakeOffHandsOverToFlyingWhichOnlySpinsTheRotors) {
+  double y = 0;
+  GLfloat climbed = 0, speed = 0, fov = 0;
+  Matrix rotor;
+  const std::string stuck = runInMainLoop({
+      until(
+          "take off", [] { keyboardAction('t', 0, 0); }, [] { return flight; }),
+      until(
+          "note the flying state",
+          [&] {
+            y = helicopterPosition().y;
+            climbed = height;
+            speed = helispeed;
+            fov = vangle;
+            rotor = myWorld.myHelicopter->mainRotor->MC;
+          },
+          nullptr),
+      watch("fly"),
+  });
+  ASSERT_EQ(stuck, "");
+  EXPECT_TRUE(flight);
+  EXPECT_NEAR(y, 4.05, kFloatTol);
+  // The take-off is no longer installed: it would climb, widen the view and speed up nothing.
+  EXPECT_EQ(helicopterPosition().y, y);
+  EXPECT_EQ(height, climbed);
+  EXPECT_EQ(vangle, fov);
+  // The flying callback is: it keeps the rotor turning at the speed the take-off reached.
+  EXPECT_EQ(helispeed, speed);
+  EXPECT_GT(apptest::turnDegrees(rotor, myWorld.myHelicopter->mainRotor->MC), 1.0);
+}
+
+TEST_F(AppMainLoop, ALandingRemovesItselfOnceTheRotorHasStopped) {
+  double y = 0;
+  Matrix rotor;
+  const std::string stuck = runInMainLoop({
+      until(
+          "take off", [] { keyboardAction('t', 0, 0); }, [] { return flight; }),
+      until(
+          "land", [] { keyboardAction('l', 0, 0); }, [] { return helispeed == 0; }),
+      until(
+          "note the grounded state",
+          [&] {
+            y = helicopterPosition().y;
+            rotor = myWorld.myHelicopter->mainRotor->MC;
+          },
+          nullptr),
+      watch("stand"),
+  });
+  ASSERT_EQ(stuck, "");
+  EXPECT_FALSE(flight);
+  EXPECT_EQ(height, 0.0f);
+  EXPECT_NEAR(y, -0.05, kFloatTol);
+  // A landing step still installed would take the helicopter further down every call.
+  EXPECT_EQ(helicopterPosition().y, y);
+  EXPECT_EQ(helispeed, 0.0f);
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++) {
+      EXPECT_EQ(myWorld.myHelicopter->mainRotor->MC.mat[i][j], rotor.mat[i][j]) << "rotor turned";
+    }
+  }
+}
+
+TEST_F(AppMainLoop, ResetDuringATakeOffStopsItAtOnce) {
+  GLfloat speed = 0;
+  double freshClimb = 0;
+  const std::string stuck = runInMainLoop({
+      until(
+          "spin up", [] { keyboardAction('t', 0, 0); }, [] { return helispeed > 0.3f; }),
+      until(
+          "reset",
+          [&] {
+            mainMenu(kMenuReset);
+            speed = helispeed;
+          },
+          nullptr),
+      watch("stand after the reset"),
+      until(
+          "check, then take off again",
+          [&] {
+            EXPECT_EQ(helispeed, speed) << "the take-off still spins up after Reset";
+            EXPECT_EQ(helicopterPosition().y, 0.0);
+            EXPECT_EQ(xeye, 3.0);
+            EXPECT_EQ(yeye, 3.0);
+            EXPECT_EQ(zeye, 7.0);
+            EXPECT_FALSE(flight);
+            keyboardAction('t', 0, 0);
+          },
+          [] { return flight; }),
+      until(
+          "note the fresh climb", [&] { freshClimb = helicopterPosition().y; }, nullptr),
+  });
+  ASSERT_EQ(stuck, "");
+  EXPECT_NEAR(freshClimb, 4.05, kFloatTol);
+}
+
+TEST_F(AppMainLoop, LandIsIgnoredDuringATakeOff) {
+  const std::string stuck = runInMainLoop({
+      until(
+          "spin up", [] { keyboardAction('t', 0, 0); }, [] { return helispeed > 0.3f; }),
+      // Had `l` installed the landing, flight would never come true.
+      until(
+          "press l, the take-off goes on", [] { keyboardAction('l', 0, 0); },
+          [] { return flight; }),
+  });
+  ASSERT_EQ(stuck, "");
+  EXPECT_NEAR(helicopterPosition().y, 4.05, kFloatTol);
+}
+
+TEST_F(AppMainLoop, TakeOffDuringALandingClimbsFromWhereTheHelicopterHangs) {
+  double hang = 0;
+  const std::string stuck = runInMainLoop({
+      until(
+          "take off", [] { keyboardAction('t', 0, 0); }, [] { return flight; }),
+      until(
+          "land half way", [] { keyboardAction('l', 0, 0); }, [] { return height <= 2.0f; }),
+      until(
+          "take off again",
+          [&] {
+            hang = helicopterPosition().y;
+            keyboardAction('t', 0, 0);
+          },
+          [] { return flight; }),
+  });
+  ASSERT_EQ(stuck, "");
+  EXPECT_GT(hang, 1.5);
+  EXPECT_NEAR(helicopterPosition().y, hang + 4.05, kFloatTol);
+}
+
+}  // namespace
