@@ -3,3 +3,8 @@
 hoverdrift_gl_test(test_app_flight SOURCES test_app_flight.cpp LIBS hoverdrift_app)
 # The flight's state machine inside GLUT's real main loop: which idle callback is installed.
 hoverdrift_gl_test(test_app_main_loop SOURCES test_app_main_loop.cpp LIBS hoverdrift_app)
+# Arrow keys with SHIFT, CTRL and ALT, and the left drag, as real X input through XTEST. The
+# test takes the X input focus and the pointer, so it runs alone among tests that do the same.
+hoverdrift_gl_test(test_app_input SOURCES test_app_input.cpp
+  LIBS hoverdrift_app X11::X11 X11::Xtst)
+set_tests_properties(test_app_input PROPERTIES RESOURCE_LOCK x_input_focus)

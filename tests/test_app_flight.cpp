@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <thread>
 
 #include "app_state.h"
@@ -230,6 +231,10 @@ struct ZoomCase {
   GLfloat expected;
 };
 
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+  *os << "'" << c.key << "' at " << c.start;
+}
+
 class AppZoom : public AppFlight, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(AppZoom, ChangesByOneDegreeWithin19And160) {
@@ -373,6 +378,10 @@ Vec3 dragExpectation(Vec3 eye, Vec3 heli, int dx, int dy) {
   return p;
 }
 
+void PrintTo(const DragCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class AppDrag : public AppFlight, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(AppDrag, OneMotionEventTurnsTheEyeAboutTheHelicopter) {
@@ -480,6 +489,10 @@ struct FovCase {
   GLfloat vangle;
   GLdouble handedOn;  // the field of view the projection must be built with
 };
+
+void PrintTo(const FovCase& c, std::ostream* os) {
+  *os << "vangle " << c.vangle;
+}
 
 class AppProjection : public AppFlight, public ::testing::WithParamInterface<FovCase> {};
 
