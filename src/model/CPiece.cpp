@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/CDrawCache.h"
+
 const GLfloat kQuadTexCoords[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 namespace {
@@ -63,32 +65,25 @@ void drawCapFan() {
 
 void drawPiece(const Piece& piece, GLdouble s) {
   const Primitive& p = piece.primitive;
-  if (p.kind == Primitive::kCapFan) {
-    glPushMatrix();
-    setColour(piece.colour);
-    place(piece, s);
-    drawCapFan();
-    glPopMatrix();
-    return;
-  }
-
-  // A fresh quadric for every piece on every draw.
-  GLUquadricObj* quadric = gluNewQuadric();
-  gluQuadricOrientation(quadric, GLU_OUTSIDE);
-  gluQuadricNormals(quadric, GLU_SMOOTH);
   glPushMatrix();
-  if (piece.texCoords == TexCoords::kGenerated) {
-    gluQuadricTexture(quadric, GL_TRUE);
-  }
   setColour(piece.colour);
   place(piece, s);
-  if (p.kind == Primitive::kCylinder) {
-    gluCylinder(quadric, p.radius, p.topRadius, p.height, p.slices, p.stacks);
+  // The fan and the quadric are fixed shapes: the cache draws them from a display list (or, when
+  // literal, call by call, with a fresh GLU quadric object for every piece on every draw).
+  if (p.kind == Primitive::kCapFan) {
+    DrawCache::shared().drawFixed(drawCapFan);
   } else {
-    gluSphere(quadric, p.radius, p.slices, p.stacks);
+    const Quadric quadric{p.kind == Primitive::kCylinder ? Quadric::kCylinder : Quadric::kSphere,
+                          p.radius,
+                          p.topRadius,
+                          p.height,
+                          p.slices,
+                          p.stacks,
+                          GLU_OUTSIDE,
+                          piece.texCoords == TexCoords::kGenerated};
+    DrawCache::shared().drawQuadric(quadric);
   }
   glPopMatrix();
-  gluDeleteQuadric(quadric);
 }
 
 void drawTexturedPolygon(const GLfloat (*vertex)[3], const GLint* corners,

@@ -91,10 +91,9 @@ struct Piece {
   PieceScale scale;
 };
 
-// Draws one piece in the current frame; `s` is the owner's scale, for kTimesS factors.
-//  - quadric: new quadric, GLU_OUTSIDE, GLU_SMOOTH, push, gluQuadricTexture if generated, colour,
-//    translate, rotate, scale, the primitive, pop, delete quadric;
-//  - fan: push, colour, translate, rotate, scale, drawCapFan(), pop.
+// Draws one piece in the current frame; `s` is the owner's scale, for kTimesS factors: push,
+// colour, translate, rotate, scale, the primitive, pop. The primitive comes from DrawCache: a
+// quadric with GLU_OUTSIDE, GLU_SMOOTH and texture generation if generated, or drawCapFan().
 // Leaves the piece's colour and material current; matrix stack as on entry.
 void drawPiece(const Piece& piece, GLdouble s);
 

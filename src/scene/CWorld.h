@@ -55,6 +55,10 @@ class World {
 
   // Sky, helicopter, ground, trees and, while lightsOn is 1, the light, in that order.
   void drawObject(GLuint* texture);
+  // drawObject's first and fourth steps (public so that a frame's cost can be taken apart): the
+  // sky sphere in white, and the six trees in the colour and material that are current.
+  void drawSky(GLuint* texture);
+  void drawTrees(GLuint* texture);
   // The 199 x 199 coloured squares of the plane y = -1. `texture` is not used.
   void drawGround(GLuint* texture);
   // Square (xval, zval): x from xval to xval + 1, z from zval - 1 to zval, facing up.

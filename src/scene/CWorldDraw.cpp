@@ -3,8 +3,14 @@
 //
 // The order matters beyond depth: nothing after the ground sets a colour or a material, so the
 // trees (and, lit, the next frame's sky) show what the last ground square left.
+//
+// The quadrics and the ground are fixed geometry: unless DrawCache is literal they are drawn from
+// display lists compiled on first use (CDrawCache.h, CGroundCache.h), with the same pixels and
+// state as the immediate calls.
 #include <GL/glu.h>
 
+#include "core/CDrawCache.h"
+#include "scene/CGroundCache.h"
 #include "scene/CWorld.h"
 
 namespace {
@@ -37,6 +43,26 @@ static const GroundShade kGroundShades[2] = {
 };
 constexpr GLdouble kShadeStep = 0.1;
 
+// Square (i, j)'s colour: mcolor[0..2] from the shade table, mcolor[3] = 1.
+void groundColour(GLint i, GLint j, GLfloat mcolor[4]) {
+  const GroundShade& shade = kGroundShades[j % 2 == 0 ? 0 : 1];
+  const GLint k = i % shade.period;
+  mcolor[0] = static_cast<GLfloat>(k * kShadeStep + shade.red);
+  mcolor[1] = static_cast<GLfloat>(k * kShadeStep + shade.green);
+  mcolor[2] = static_cast<GLfloat>(k * kShadeStep + shade.blue);
+  mcolor[3] = 1.0f;
+}
+
+// The corners of square (i, j) as offsets (dx, dz) from (i, j), in drawing order: counter-clockwise
+// seen from above, so the front face points up.
+static const GLfloat kSquareCorners[4][2] = {{0, 0}, {1, 0}, {1, -1}, {0, -1}};
+
+// The ground drawn from display lists; built (without GL) on first use, compiled on first draw.
+GroundCache& groundCache() {
+  static GroundCache cache({kGroundFirst, kGroundLast, kGroundY, kSquareCorners, groundColour});
+  return cache;
+}
+
 // Trees: upright cones from the ground (y = -1) up to y = 3, each placed from the world frame.
 struct TreeSpot {
   GLdouble x, z;
@@ -51,62 +77,60 @@ constexpr GLdouble kTreeHeight = 4.0;
 constexpr GLint kTreeSlices = 18;
 constexpr GLint kTreeStacks = 10;
 
+// The sky and the trees as the quadrics they are drawn with: smooth normals, texture generated.
+constexpr Quadric kSkySphere{Quadric::kSphere, kSkyRadius, 0,          0,
+                             kSkySlices,       kSkyStacks, GLU_INSIDE, true};
+constexpr Quadric kTreeCone{Quadric::kCylinder, kTreeBaseRadius, kTreeTopRadius, kTreeHeight,
+                            kTreeSlices,        kTreeStacks,     GLU_OUTSIDE,    true};
+
 }  // namespace
 
 void World::drawObject(GLuint* texture) {
-  // The sky is drawn in white; unlit, its texture shows as it is.
-  glColor3f(1, 1, 1);
-
-  GLUquadricObj* sky = gluNewQuadric();
-  gluQuadricOrientation(sky, GLU_INSIDE);
-  gluQuadricNormals(sky, GLU_SMOOTH);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture[kSkyTexture]);
-  glPushMatrix();
-  gluQuadricTexture(sky, GL_TRUE);
-  gluSphere(sky, kSkyRadius, kSkySlices, kSkyStacks);
-  glPopMatrix();
-  gluDeleteQuadric(sky);
-  glDisable(GL_TEXTURE_2D);
-
+  drawSky(texture);
   // Each part of the helicopter switches texturing on and off around its own faces.
   myHelicopter->draw(texture);
-
   drawGround(texture);
-
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture[kTreeTexture]);
-  // The trees set no colour or material: they take those of the last ground square, (98, 98).
-  for (const TreeSpot& tree : kTrees) {
-    GLUquadricObj* cone = gluNewQuadric();
-    gluQuadricOrientation(cone, GLU_OUTSIDE);
-    gluQuadricNormals(cone, GLU_SMOOTH);
-    glPushMatrix();
-    gluQuadricTexture(cone, GL_TRUE);
-    glTranslated(tree.x, kTreeBaseY, tree.z);
-    glRotatef(-90, 1, 0, 0);  // the cylinder's +z axis becomes the world's +y: the cone stands up
-    gluCylinder(cone, kTreeBaseRadius, kTreeTopRadius, kTreeHeight, kTreeSlices, kTreeStacks);
-    glPopMatrix();
-    gluDeleteQuadric(cone);
-  }
-  glDisable(GL_TEXTURE_2D);
-
+  drawTrees(texture);
   // Last in the frame: the light's parameters it sends take effect from the next frame on.
   if (lightsOn == 1) {
     myLight->draw(texture);
   }
 }
 
+void World::drawSky(GLuint* texture) {
+  // The sky is drawn in white; unlit, its texture shows as it is.
+  glColor3f(1, 1, 1);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture[kSkyTexture]);
+  glPushMatrix();
+  DrawCache::shared().drawQuadric(kSkySphere);
+  glPopMatrix();
+  glDisable(GL_TEXTURE_2D);
+}
+
+void World::drawTrees(GLuint* texture) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture[kTreeTexture]);
+  // The trees set no colour or material: they take those of the last ground square, (98, 98).
+  for (const TreeSpot& tree : kTrees) {
+    glPushMatrix();
+    glTranslated(tree.x, kTreeBaseY, tree.z);
+    glRotatef(-90, 1, 0, 0);  // the cylinder's +z axis becomes the world's +y: the cone stands up
+    DrawCache::shared().drawQuadric(kTreeCone);
+    glPopMatrix();
+  }
+  glDisable(GL_TEXTURE_2D);
+}
+
 void World::drawGround(GLuint* /*texture*/) {
+  if (!DrawCache::shared().literal) {
+    groundCache().draw();
+    return;
+  }
   GLfloat mcolor[4];
-  mcolor[3] = 1.0f;
   for (GLint i = kGroundFirst; i <= kGroundLast; i++) {
     for (GLint j = kGroundFirst; j <= kGroundLast; j++) {
-      const GroundShade& shade = kGroundShades[j % 2 == 0 ? 0 : 1];
-      const GLint k = i % shade.period;
-      mcolor[0] = static_cast<GLfloat>(k * kShadeStep + shade.red);
-      mcolor[1] = static_cast<GLfloat>(k * kShadeStep + shade.green);
-      mcolor[2] = static_cast<GLfloat>(k * kShadeStep + shade.blue);
+      groundColour(i, j, mcolor);
       // The material serves while lighting is on, the colour while it is off.
       glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, mcolor);
       glColor3f(mcolor[0], mcolor[1], mcolor[2]);
@@ -116,14 +140,12 @@ void World::drawGround(GLuint* /*texture*/) {
 }
 
 void World::drawSquare(GLint xval, GLint zval) {
-  // Counter-clockwise seen from above, so the front face points up. No normal is sent: lit, the
-  // square uses whatever normal the helicopter's drawing left current.
+  // No normal is sent: lit, the square uses whatever normal the helicopter's drawing left current.
   const GLfloat x = static_cast<GLfloat>(xval);
   const GLfloat z = static_cast<GLfloat>(zval);
   glBegin(GL_POLYGON);
-  glVertex3f(x, kGroundY, z);
-  glVertex3f(x + 1, kGroundY, z);
-  glVertex3f(x + 1, kGroundY, z - 1);
-  glVertex3f(x, kGroundY, z - 1);
+  for (const GLfloat* corner : kSquareCorners) {
+    glVertex3f(x + corner[0], kGroundY, z + corner[1]);
+  }
   glEnd();
 }

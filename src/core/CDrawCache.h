@@ -1,0 +1,75 @@
+// Geometry that never changes, built once: every GLU quadric the scene draws (by its kind, its
+// parameters, its orientation and whether it generates texture coordinates) and every fixed
+// drawing routine (the rotor's cap fan) is compiled into an OpenGL display list the first time it
+// is drawn and only called afterwards.
+//
+// The picture and the GL state stay those of immediate drawing: a list holds the very vertices,
+// normals and texture coordinates the immediate calls send, it sets no colour, material or other
+// state, and calling it leaves the current normal and texture coordinate where the last vertex of
+// the immediate drawing leaves them (attributes a list does not send, such as the texture
+// coordinate of an untextured quadric, stay as they were). The literal switch turns all of it off,
+// so the scene is drawn call by call as it always was; the frame benchmark and the identity test
+// compare the two.
+//
+// Lists are compiled lazily, inside the first draw, never in a constructor: the scene's objects
+// exist before any GL context does. They live as long as the GL context, that is the program.
+#ifndef HOVERDRIFT_CORE_CDRAWCACHE_H
+#define HOVERDRIFT_CORE_CDRAWCACHE_H
+
+#include <GL/gl.h>
+
+#include <vector>
+
+// A GLU quadric as the scene draws it: always with smooth normals.
+struct Quadric {
+  enum Kind { kCylinder, kSphere };
+  Kind kind;
+  GLdouble radius;     // cylinder: base radius; sphere: radius
+  GLdouble topRadius;  // cylinder only
+  GLdouble height;     // cylinder only
+  GLint slices, stacks;
+  GLenum orientation;  // GLU_OUTSIDE or GLU_INSIDE
+  bool texture;        // gluQuadricTexture on: texture coordinates generated
+};
+
+class DrawCache {
+ public:
+  // The one cache of the program (and of its GL context).
+  static DrawCache& shared();
+
+  // True: draw everything in immediate mode, call by call, and compile nothing. Lists compiled
+  // before stay valid for when it is switched back.
+  bool literal = false;
+
+  // Draws the quadric in the current frame. Literal: a new GLU quadric object with the
+  // orientation, smooth normals and texture generation of `q`, the primitive, the object deleted.
+  // Otherwise its display list.
+  void drawQuadric(const Quadric& q);
+
+  // Draws what `immediate` draws. Literal: calls it. Otherwise calls the display list compiled
+  // from it on its first use, so `immediate` must draw the same every time it is called and set no
+  // state that matters beyond its vertices.
+  void drawFixed(void (*immediate)());
+
+  // The number of display lists compiled so far (the benchmark reports it).
+  int listCount() const { return static_cast<int>(quadrics_.size() + fixed_.size()); }
+
+  DrawCache() = default;
+  DrawCache(const DrawCache&) = delete;
+  DrawCache& operator=(const DrawCache&) = delete;
+
+ private:
+  struct QuadricList {
+    Quadric quadric;
+    GLuint list;
+  };
+  struct FixedList {
+    void (*immediate)();
+    GLuint list;
+  };
+  // A frame uses some fifteen distinct quadrics: a linear search is cheaper than any map.
+  std::vector<QuadricList> quadrics_;
+  std::vector<FixedList> fixed_;
+};
+
+#endif  // HOVERDRIFT_CORE_CDRAWCACHE_H
