@@ -1,0 +1,342 @@
+// The frame benchmark: how long the real program takes to draw one frame of the real scene in its
+// real 600 x 600 GLUT window, with display lists (the program as it runs) and with the literal
+// drawing that sends every call one by one, against a frame that only clears and swaps.
+//
+// Run it from the build folder, where ./texture/ is:
+//   ./bench/frame_bench [--frames N] [--warmup N] [--only VIEW literal|lists]
+// --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
+// Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per core), so
+// compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. Without a display, run it under
+// xvfb-run -a -s "-screen 0 1280x1024x24".
+//
+// Every timed frame ends with glFinish before the clock is read, so a figure is the whole work of
+// the frame, the rasteriser threads' included. The breakdown draws the frame's steps one by one
+// with a glFinish after each, which takes away some overlap between the application thread and
+// the rasteriser: its parts add up to a little more than the frame.
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/project_main.h"
+#include "core/CDrawCache.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Wall-clock and processor time together: the processor time of the whole process, Mesa's
+// rasteriser threads included, is the work a frame costs, and on a busy machine it varies far less
+// than the wall clock.
+struct Stamp {
+  Clock::time_point wall;
+  double cpu;  // ms
+};
+
+Stamp now() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return {Clock::now(), t.tv_sec * 1e3 + t.tv_nsec * 1e-6};
+}
+
+struct Sample {
+  double wall, cpu;  // ms
+};
+
+Sample since(const Stamp& start) {
+  const Stamp end = now();
+  return {std::chrono::duration<double, std::milli>(end.wall - start.wall).count(),
+          end.cpu - start.cpu};
+}
+
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Figures {
+  double median = 0, min = 0, max = 0;  // wall clock
+  double cpu = 0;                       // median processor time
+};
+
+Figures figuresOf(const std::vector<Sample>& samples) {
+  std::vector<double> wall, cpu;
+  for (const Sample& s : samples) {
+    wall.push_back(s.wall);
+    cpu.push_back(s.cpu);
+  }
+  Figures f;
+  f.min = *std::min_element(wall.begin(), wall.end());
+  f.max = *std::max_element(wall.begin(), wall.end());
+  f.median = medianOf(wall);
+  f.cpu = medianOf(cpu);
+  return f;
+}
+
+int gFrames = 300;
+int gWarmup = 30;
+
+// Times `frame` (which must end in glFinish) gFrames times after gWarmup untimed calls.
+Figures timeFrames(const std::function<void()>& frame) {
+  for (int i = 0; i < gWarmup; i++) {
+    frame();
+  }
+  std::vector<Sample> samples;
+  samples.reserve(gFrames);
+  for (int i = 0; i < gFrames; i++) {
+    const Stamp start = now();
+    frame();
+    samples.push_back(since(start));
+  }
+  return figuresOf(samples);
+}
+
+// The program's own frame, then glFinish.
+void fullFrame() {
+  display();
+  glFinish();
+}
+
+// The cheapest frame: clear and swap only.
+void emptyFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  glutSwapBuffers();
+  glFinish();
+}
+
+// The frame's steps, in display's and drawObject's order, each timed on its own.
+enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kFinish, kStepCount };
+const char* const kStepNames[kStepCount] = {"clear+camera", "sky",   "helicopter",
+                                            "ground",       "trees", "light+swap"};
+
+void steppedFrame(std::vector<Sample>* samples) {
+  Stamp start = now();
+  auto endStep = [&](Step step) {
+    glFinish();
+    samples[step].push_back(since(start));
+    start = now();
+  };
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(projectionFieldOfView(), 1.0, dnear, dfar);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(xeye, yeye, zeye, xref, yref, zref, Vx, Vy, Vz);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  endStep(kSetUp);
+  myWorld.drawSky(textures);
+  endStep(kSky);
+  myWorld.myHelicopter->draw(textures);
+  endStep(kHelicopter);
+  myWorld.drawGround(textures);
+  endStep(kGround);
+  myWorld.drawTrees(textures);
+  endStep(kTrees);
+  if (myWorld.lightsOn == 1) {
+    myWorld.myLight->draw(textures);
+  }
+  glFlush();
+  glutSwapBuffers();
+  endStep(kFinish);
+}
+
+struct Breakdown {
+  Figures step[kStepCount];
+};
+
+Breakdown timeSteps() {
+  std::vector<Sample> samples[kStepCount];
+  for (int i = 0; i < gWarmup; i++) {
+    steppedFrame(samples);
+  }
+  for (std::vector<Sample>& s : samples) {
+    s.clear();
+  }
+  for (int i = 0; i < gFrames; i++) {
+    steppedFrame(samples);
+  }
+  Breakdown b;
+  for (int s = 0; s < kStepCount; s++) {
+    b.step[s] = figuresOf(samples[s]);
+  }
+  return b;
+}
+
+struct View {
+  const char* name;
+  void (*setUp)();
+};
+
+// The first frame of the program: nothing to do.
+void startView() {}
+
+// Lighting on, as the menu's lights entry switches it.
+void litView() {
+  myWorld.toggleLight();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+}
+
+// As a take-off leaves it: the rotors turned, the helicopter climbed 81 steps of 0.05 with the
+// eye carried along, the camera on the helicopter, the view widened 0.2 degrees per step.
+void flyingView() {
+  myWorld.toggleLight();
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  constexpr int kClimbSteps = 81;
+  myWorld.animate(37);
+  for (int i = 0; i < kClimbSteps; i++) {
+    myWorld.translate(0, kLiftStep, 0);
+    yeye += kLiftStep;
+    vangle += kClimbWideningPerStep;
+  }
+  const auto& m = myWorld.myHelicopter->MC.mat;
+  xref = static_cast<GLfloat>(m[0][3]);
+  yref = static_cast<GLfloat>(m[1][3]);
+  zref = static_cast<GLfloat>(m[2][3]);
+}
+
+// In the order the views are set up: each changes the scene from the one before.
+const View kViews[] = {{"start", startView}, {"lit", litView}, {"flying", flyingView}};
+constexpr int kViewCount = sizeof(kViews) / sizeof(kViews[0]);
+
+void printRow(const char* view, const char* drawing, const Figures& f) {
+  std::printf("  %-8s %-8s %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
+              f.cpu);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* onlyView = nullptr;
+  bool onlyLiteral = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      gFrames = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--warmup") == 0 && i + 1 < argc) {
+      gWarmup = std::max(0, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 2 < argc) {
+      onlyView = argv[++i];
+      onlyLiteral = std::strcmp(argv[++i], "literal") == 0;
+    } else {
+      std::fprintf(stderr, "usage: %s [--frames N] [--warmup N] [--only VIEW literal|lists]\n",
+                   argv[0]);
+      return 2;
+    }
+  }
+  if (access("./texture/grass.bmp", R_OK) != 0) {
+    std::fprintf(stderr, "frame_bench: no ./texture/ here; run it from the build folder.\n");
+    return 1;
+  }
+
+  // The window as main() opens it.
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutInitWindowPosition(100, 100);
+  glutInitWindowSize(winWidth, winHeight);
+  glutCreateWindow(kWindowTitle);
+  glutDisplayFunc([] {});  // frames are drawn by the benchmark itself
+  for (int i = 0; i < 20; i++) {
+    glutMainLoopEvent();  // let the window map and take its size
+  }
+  glClearColor(0, 0, 0, 1);
+  init();
+
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("Hoverdrift frame benchmark: %dx%d window, %s\n", winWidth, winHeight,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("LP_NUM_THREADS=%s; %d frames per figure after %d warm-up frames; ms per frame\n",
+              threads != nullptr ? threads : "(default)", gFrames, gWarmup);
+
+  DrawCache& cache = DrawCache::shared();
+
+  if (onlyView != nullptr) {
+    for (const View& view : kViews) {
+      view.setUp();
+      if (std::strcmp(view.name, onlyView) == 0) {
+        cache.literal = onlyLiteral;
+        printRow(view.name, onlyLiteral ? "literal" : "lists", timeFrames(fullFrame));
+        return 0;
+      }
+    }
+    std::fprintf(stderr, "frame_bench: no view %s\n", onlyView);
+    return 2;
+  }
+
+  // The first frame with lists compiles them.
+  cache.literal = false;
+  const Stamp start = now();
+  fullFrame();
+  const double firstFrame = since(start).wall;
+
+  std::printf("\n  %-8s %-8s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max", "cpu");
+  const Figures empty = timeFrames(emptyFrame);
+  printRow("-", "empty", empty);
+
+  Figures literal[kViewCount], fast[kViewCount];
+  Breakdown literalSteps[kViewCount], fastSteps[kViewCount];
+  for (int v = 0; v < kViewCount; v++) {
+    kViews[v].setUp();
+    cache.literal = true;
+    literal[v] = timeFrames(fullFrame);
+    literalSteps[v] = timeSteps();
+    cache.literal = false;
+    fast[v] = timeFrames(fullFrame);
+    fastSteps[v] = timeSteps();
+    printRow(kViews[v].name, "literal", literal[v]);
+    printRow(kViews[v].name, "lists", fast[v]);
+  }
+
+  std::printf("\n  literal / lists, median wall:");
+  for (int v = 0; v < kViewCount; v++) {
+    std::printf("  %s %.2fx", kViews[v].name, literal[v].median / fast[v].median);
+  }
+  std::printf("\n  the same above an empty frame:");
+  for (int v = 0; v < kViewCount; v++) {
+    std::printf("  %s %.2fx", kViews[v].name,
+                (literal[v].median - empty.median) / (fast[v].median - empty.median));
+  }
+  std::printf("\n  literal / lists, median cpu: ");
+  for (int v = 0; v < kViewCount; v++) {
+    std::printf("  %s %.2fx", kViews[v].name, literal[v].cpu / fast[v].cpu);
+  }
+  std::printf("\n  first frame with lists (compiles them): %.1f ms, %d quadric and fan lists\n",
+              firstFrame, cache.listCount());
+
+  for (int cpu = 0; cpu < 2; cpu++) {
+    std::printf("\n  breakdown, median %s ms of each step with glFinish after it:\n",
+                cpu == 0 ? "wall" : "cpu");
+    std::printf("  %-8s %-8s", "view", "drawing");
+    for (const char* name : kStepNames) {
+      std::printf(" %12s", name);
+    }
+    std::printf(" %9s\n", "sum");
+    for (int v = 0; v < kViewCount; v++) {
+      for (int path = 0; path < 2; path++) {
+        const Breakdown& b = path == 0 ? literalSteps[v] : fastSteps[v];
+        std::printf("  %-8s %-8s", kViews[v].name, path == 0 ? "literal" : "lists");
+        double sum = 0;
+        for (const Figures& f : b.step) {
+          const double ms = cpu == 0 ? f.median : f.cpu;
+          std::printf(" %12.2f", ms);
+          sum += ms;
+        }
+        std::printf(" %9.2f\n", sum);
+      }
+    }
+  }
+  return 0;
+}
