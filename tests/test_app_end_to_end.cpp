@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/GlTestWindow.h"
@@ -146,17 +147,21 @@ class Child {
   int status_ = 0;
 };
 
-// This process's environment with `name` set to `value`; an empty name changes nothing.
-std::vector<std::string> environmentWith(const std::string& name, const std::string& value) {
+// This process's environment with the variables `set` given these values.
+std::vector<std::string> environmentWith(
+    const std::vector<std::pair<std::string, std::string>>& set) {
   std::vector<std::string> env;
-  const std::string prefix = name + "=";
   for (char** e = environ; *e != nullptr; e++) {
-    if (name.empty() || std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) {
+    bool replaced = false;
+    for (const auto& [name, value] : set) {
+      replaced = replaced || std::strncmp(*e, (name + "=").c_str(), name.size() + 1) == 0;
+    }
+    if (!replaced) {
       env.emplace_back(*e);
     }
   }
-  if (!name.empty()) {
-    env.push_back(prefix + value);
+  for (const auto& [name, value] : set) {
+    env.push_back(name + "=" + value);
   }
   return env;
 }
@@ -181,7 +186,7 @@ class PrivateX {
                                            "-nolisten",     "tcp"};
     // Xvfb reports every display number it finds taken; keep that out of the test's output.
     const std::string log = testgl::outputDir() + "/app_end_to_end_xvfb.log";
-    if (!server_.start(args, environmentWith("", ""), "", fds[0], log)) {
+    if (!server_.start(args, environmentWith({}), "", fds[0], log)) {
       return "cannot start Xvfb";
     }
     close(fds[1]);
@@ -372,8 +377,16 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
 
   const char* buildDir = std::getenv("HOVERDRIFT_BINARY_DIR");
   ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
+  // Under AddressSanitizer a leak report would turn Quit's status 0 into the sanitizer's own;
+  // the program's leaks are the leak run's business (test_leak_run), its exit status is this
+  // test's. Later options win, so this adds to whatever the run asks for.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  const std::vector<std::string> env =
+      environmentWith({{"DISPLAY", x.name()}, {"ASAN_OPTIONS", asanOptions}});
   Child program;
-  ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM}, environmentWith("DISPLAY", x.name()), buildDir));
+  ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM}, env, buildDir));
 
   Window w = 0;
   ASSERT_TRUE(waitFor(

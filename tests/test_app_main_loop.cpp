@@ -8,7 +8,9 @@
 // redraws, and leaves the loop at the end. Leaving the loop shuts GLUT down, so
 // afterwards the test window is opened anew for the next test.
 #include <GL/freeglut.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <chrono>
 #include <cstdio>
@@ -137,8 +139,37 @@ Step until(const std::string& name, std::function<void()> act, std::function<boo
   return {name, std::move(act), std::move(done)};
 }
 
+// Leaving glutMainLoop shuts GLUT down and closes its X connection, and Mesa unloads its driver
+// with it. The driver's process-lifetime caches would then show up in the sanitizer run's leak
+// check as leaks of an unknown module. Keep every library loaded now loaded to the end, as it is
+// in the program, which never leaves its loop.
+void keepLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+
+// Read by LeakSanitizer in the sanitizer run. Each GLUT shutdown leaves one drawable's buffers of
+// Mesa's software driver behind (about one window's worth of pixels, allocated inside the driver);
+// the program shuts GLUT down never, this test once per test. Our own allocations are still
+// checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n"
+         "leak:libgallium\n";
+}
+
+namespace {
+
 class AppMainLoop : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { keepLibrariesLoaded(); }
   void SetUp() override { apptest::resetApp(); }
   void TearDown() override { apptest::resetApp(); }
 };
