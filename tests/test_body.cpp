@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "model/CBody.h"
 #include "model/CPiece.h"
@@ -197,8 +198,10 @@ TEST_F(BodyTest, CanopyAloneShowsTheGlassTexture) {
   for (const Spot& spot : spots) {
     SCOPED_TRACE(spot.what);
     modeltest::orthoView(5, {0, 10, 0}, {0, 0, 0}, {0, 0, -1});
+    std::string picture = std::string("body_texture_") + spot.what;
+    std::replace(picture.begin(), picture.end(), ' ', '_');
     modeltest::expectTexturedWithEntry([&](GLuint* t) { body.draw(t); }, spot.entry, spot.point,
-                                       std::string("body_texture_") + spot.what);
+                                       picture);
   }
 }
 
