@@ -422,9 +422,11 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
 
   // The climb takes the camera up with the helicopter and widens the view: the ground's far edge
   // sinks in the picture. The first frame puts it near row 40; flying it stands near row 130.
-  // Flying is reached when it has sunk far and stopped sinking.
+  // Flying is reached when it has sunk far and stayed put for a second.
+  constexpr auto kSettled = std::chrono::seconds(1);
   testgl::Image flying;
   double previous = horizon0;
+  Clock::time_point since = Clock::now();
   const bool flew = waitFor(
       [&] {
         flying = screenshot(dpy, w, kWindowSize, kWindowSize);
@@ -432,14 +434,28 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
           return program.exited();
         }
         const double h = horizonRow(flying);
-        const bool settled = h > horizon0 + 60 && h == previous;
-        previous = h;
-        return settled || program.exited();
+        if (h != previous) {
+          previous = h;
+          since = Clock::now();
+        }
+        return (h > horizon0 + 60 && Clock::now() - since >= kSettled) || program.exited();
       },
       kFlightLimit);
   std::printf("flying frame: %s\n", testgl::savePng(flying, "app_end_to_end_flying").c_str());
   ASSERT_FALSE(program.exited()) << "the program " << describe(program.status());
   ASSERT_TRUE(flew) << "the horizon went from row " << horizon0 << " only to " << previous;
+
+  // Flying, the rotors go on turning: the picture keeps changing while the ground stands still.
+  bool changing = false;
+  for (int i = 0; i < 10 && !changing; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    const testgl::Image later = screenshot(dpy, w, kWindowSize, kWindowSize);
+    if (!later.rgb.empty()) {
+      changing = later.rgb != flying.rgb;
+      EXPECT_EQ(horizonRow(later), previous) << "the ground moved while flying";
+    }
+  }
+  EXPECT_TRUE(changing) << "the rotors stood still while flying";
 
   // The right button opens the menu at the pointer; its three entries share its height.
   focusAndPoint(dpy, w, kWindowSize / 4, kWindowSize / 4);
