@@ -1,15 +1,17 @@
 // The application shell: its globals, the frame loop, the input callbacks and the flight
 // animations.
 //
-// Controls:
-//   t            take off (ignored while flying; during a take-off or landing it starts the
-//                take-off again from where the helicopter hangs)
-//   l            land (only while flying)
-//   c            aim the camera at the helicopter      x/z widen / narrow the view (19..160
-//   degrees) arrows       while flying: move forward, back, left, right along the helicopter's own
-//   axes SHIFT+arrows while flying: UP/DOWN climb and descend, LEFT/RIGHT turn (the eye turns
-//   along) CTRL+arrows  at any time: pan the camera target left drag    orbit the eye about the
-//   helicopter right button menu: " Reset ", " Turn Lights On/Off", " Quit"
+// Controls (upper and lower case alike):
+//   t             take off; ignored while flying, and during a take-off or landing it starts
+//                 the take-off again from where the helicopter hangs
+//   l             land; only while flying
+//   c             aim the camera at the helicopter
+//   x, z          widen or narrow the view by a degree, kept within 19..160 degrees
+//   arrows        while flying: move along the helicopter's own axes, one unit a press
+//   SHIFT+arrows  while flying: UP and DOWN climb and descend, LEFT and RIGHT turn it and the eye
+//   CTRL+arrows   at any time: move the camera target
+//   left drag     orbit the eye about the helicopter
+//   right button  the menu: " Reset ", " Turn Lights On/Off", " Quit"
 //
 // The flight is a state machine over GLUT's one idle callback and `flight`:
 //   grounded (no idle callback) --t--> taking off (takeOffAnimation: spin-up, then climb)
