@@ -21,3 +21,8 @@ if(HOVERDRIFT_XVFB_PROGRAM)
 else()
   message(WARNING "Xvfb not found: the end-to-end test of the program is left out")
 endif()
+
+# The real program's start-up when a texture is missing or refused.
+hoverdrift_test(test_startup SOURCES test_startup.cpp)
+target_compile_definitions(test_startup PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+add_dependencies(test_startup hoverdrift textures)

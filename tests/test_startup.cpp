@@ -1,0 +1,165 @@
+// Start-up of the real program when its textures are missing or unreadable: the loader's message
+// on standard error, a failure status, and no later texture tried.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// In load order: the first one that fails ends the program.
+const char* const kTextures[7] = {"grass",   "steel",  "camo2", "glassframe",
+                                  "skypoof", "grass2", "tree"};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// A folder to start the program in, with a texture/ folder holding the build's textures, each
+// one replaced or left out as the case says.
+class StartFolder {
+ public:
+  explicit StartFolder(const std::string& name) {
+    const char* out = std::getenv("HOVERDRIFT_TEST_OUTPUT");
+    const std::string base = (out != nullptr && *out != '\0') ? out : "test-output";
+    mkdir(base.c_str(), 0755);
+    dir_ = base + "/startup-" + name;
+    mkdir(dir_.c_str(), 0755);
+    mkdir((dir_ + "/texture").c_str(), 0755);
+    for (const char* t : kTextures) {
+      std::remove(path(t).c_str());
+    }
+  }
+  std::string path(const std::string& texture) const {
+    return dir_ + "/texture/" + texture + ".bmp";
+  }
+  void copyFromBuild(const std::string& texture) const {
+    const char* build = std::getenv("HOVERDRIFT_BINARY_DIR");
+    ASSERT_NE(build, nullptr) << "run through ctest, which names the build folder";
+    const std::string bytes = readFile(std::string(build) + "/texture/" + texture + ".bmp");
+    ASSERT_FALSE(bytes.empty()) << "the build makes " << texture << ".bmp";
+    writeFile(path(texture), bytes);
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+struct ProgramRun {
+  int status = -1;  // exit status, or -1 if it did not exit normally
+  std::string err;  // standard error
+};
+
+// Runs the program in `dir` on the test run's display and waits for it to end. A program that
+// loaded all its textures would open its window and run on; every case here must end by itself.
+ProgramRun runProgram(const std::string& dir) {
+  const std::string errPath = dir + "/stderr.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) {
+      _exit(127);
+    }
+    std::FILE* err = std::freopen("stderr.txt", "w", stderr);
+    if (err == nullptr) {
+      _exit(127);
+    }
+    // Under AddressSanitizer a leak report at exit would replace the status this test is about;
+    // the program's leaks are the leak run's business.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+    // A program that should have stopped at a texture but did not is ended by the alarm.
+    alarm(20);
+    execl(HOVERDRIFT_PROGRAM, HOVERDRIFT_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ProgramRun run;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
+    run.status = WEXITSTATUS(wstatus);
+  }
+  run.err = readFile(errPath);
+  return run;
+}
+
+// A bitmap the loader refuses: a valid file header and a 124-byte (V5) info header, as many tools
+// write them.
+std::string v5Bitmap() {
+  std::string b = "BM";
+  auto u32 = [&b](unsigned v) {
+    for (int i = 0; i < 4; i++) {
+      b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    }
+  };
+  u32(14 + 124 + 4);
+  u32(0);
+  u32(14 + 124);
+  u32(124);
+  b.append(120, '\0');
+  b.append(4, '\x7f');
+  return b;
+}
+
+struct StartCase {
+  const char* name;
+  const char* missing;  // left out of texture/ (or null)
+  const char* refused;  // replaced by a V5 bitmap (or null)
+  const char* message;  // what standard error must say, exactly
+};
+
+TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
+  const StartCase cases[] = {
+      {"no-grass", "grass", nullptr, "Error: Failed to open DIB file ./texture/grass.bmp.\n"},
+      // Loaded in slot order: tree is the last, so the six before it were loaded first.
+      {"no-tree", "tree", nullptr, "Error: Failed to open DIB file ./texture/tree.bmp.\n"},
+      {"v5-sky", nullptr, "skypoof", "Error: Unknown DIB file format.\n"},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartFolder folder(c.name);
+    for (const char* t : kTextures) {
+      if (c.missing == nullptr || std::string(t) != c.missing) {
+        folder.copyFromBuild(t);
+      }
+    }
+    if (c.refused != nullptr) {
+      writeFile(folder.path(c.refused), v5Bitmap());
+    }
+    const ProgramRun run = runProgram(folder.dir());
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_NE(run.status, 0) << "a texture that cannot be loaded is a failure";
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+TEST(Startup, LaterTexturesAreNotTriedOnceOneFails) {
+  // With both the first and the last missing, only the first is reported.
+  StartFolder folder("no-grass-no-tree");
+  for (const char* t : kTextures) {
+    const std::string name = t;
+    if (name != "grass" && name != "tree") {
+      folder.copyFromBuild(t);
+    }
+  }
+  const ProgramRun run = runProgram(folder.dir());
+  EXPECT_EQ(run.err, "Error: Failed to open DIB file ./texture/grass.bmp.\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+}  // namespace
