@@ -398,6 +398,18 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
       << "no window titled \"" << kTitle << "\"";
   ASSERT_NE(w, 0u) << "the program " << describe(program.status()) << " before opening its window";
 
+  // The window the program asks for: 600 x 600 at (100, 100). This X server has no window
+  // manager, so it stands exactly where it was asked to.
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(dpy, w, &attributes), 0);
+  EXPECT_EQ(attributes.width, kWindowSize);
+  EXPECT_EQ(attributes.height, kWindowSize);
+  int rootX = -1, rootY = -1;
+  Window child = 0;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &rootX, &rootY, &child);
+  EXPECT_EQ(rootX, 100);
+  EXPECT_EQ(rootY, 100);
+
   // The first frame: drawn once on exposure, then nothing changes until input.
   testgl::Image first;
   ASSERT_TRUE(waitFor(
