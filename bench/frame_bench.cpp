@@ -37,25 +37,33 @@ using Clock = std::chrono::steady_clock;
 // Wall-clock and processor time together: the processor time of the whole process, Mesa's
 // rasteriser threads included, is the work a frame costs, and on a busy machine it varies far less
 // than the wall clock.
+// The application thread's own share tells what the driver costs on this thread (vertex
+// processing, triangle set-up, binning, and every immediate call) from what the rasteriser threads
+// do.
 struct Stamp {
   Clock::time_point wall;
-  double cpu;  // ms
+  double cpu, app;  // ms
 };
 
-Stamp now() {
+double cpuMilliseconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return {Clock::now(), t.tv_sec * 1e3 + t.tv_nsec * 1e-6};
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+Stamp now() {
+  return {Clock::now(), cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID),
+          cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID)};
 }
 
 struct Sample {
-  double wall, cpu;  // ms
+  double wall, cpu, app;  // ms
 };
 
 Sample since(const Stamp& start) {
   const Stamp end = now();
   return {std::chrono::duration<double, std::milli>(end.wall - start.wall).count(),
-          end.cpu - start.cpu};
+          end.cpu - start.cpu, end.app - start.app};
 }
 
 double medianOf(std::vector<double> v) {
@@ -66,52 +74,48 @@ double medianOf(std::vector<double> v) {
 
 struct Figures {
   double median = 0, min = 0, max = 0;  // wall clock
-  double cpu = 0;                       // median processor time
+  double cpu = 0;                       // median processor time, all threads
+  double app = 0;                       // median processor time of the application thread
 };
 
 Figures figuresOf(const std::vector<Sample>& samples) {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, app;
   for (const Sample& s : samples) {
     wall.push_back(s.wall);
     cpu.push_back(s.cpu);
+    app.push_back(s.app);
   }
   Figures f;
   f.min = *std::min_element(wall.begin(), wall.end());
   f.max = *std::max_element(wall.begin(), wall.end());
   f.median = medianOf(wall);
   f.cpu = medianOf(cpu);
+  f.app = medianOf(app);
   return f;
 }
 
 int gFrames = 300;
 int gWarmup = 30;
 
-// Times `frame` (which must end in glFinish) gFrames times after gWarmup untimed calls.
-Figures timeFrames(const std::function<void()>& frame) {
-  for (int i = 0; i < gWarmup; i++) {
-    frame();
-  }
-  std::vector<Sample> samples;
-  samples.reserve(gFrames);
-  for (int i = 0; i < gFrames; i++) {
-    const Stamp start = now();
-    frame();
-    samples.push_back(since(start));
-  }
-  return figuresOf(samples);
-}
-
-// The program's own frame, then glFinish.
-void fullFrame() {
-  display();
-  glFinish();
-}
+// The drawings compared.
+enum Drawing { kEmpty, kLiteral, kLists, kDrawingCount };
+const char* const kDrawingNames[kDrawingCount] = {"empty", "literal", "lists"};
 
 // The cheapest frame: clear and swap only.
 void emptyFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFlush();
   glutSwapBuffers();
+}
+
+// One frame of the drawing, ending in glFinish: the program's own display() for the scene.
+void drawFrame(Drawing drawing) {
+  if (drawing == kEmpty) {
+    emptyFrame();
+  } else {
+    DrawCache::shared().literal = drawing == kLiteral;
+    display();
+  }
   glFinish();
 }
 
@@ -120,7 +124,8 @@ enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kFinish, kStepCount };
 const char* const kStepNames[kStepCount] = {"clear+camera", "sky",   "helicopter",
                                             "ground",       "trees", "light+swap"};
 
-void steppedFrame(std::vector<Sample>* samples) {
+void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
+  DrawCache::shared().literal = drawing == kLiteral;
   Stamp start = now();
   auto endStep = [&](Step step) {
     glFinish();
@@ -153,26 +158,46 @@ void steppedFrame(std::vector<Sample>* samples) {
   endStep(kFinish);
 }
 
-struct Breakdown {
-  Figures step[kStepCount];
+// What one view measured. The drawings take turns frame by frame, so that a change in the
+// machine's load falls on all of them alike.
+struct Result {
+  Figures frame[kDrawingCount];
+  Figures step[kDrawingCount][kStepCount];  // literal and lists only
 };
 
-Breakdown timeSteps() {
-  std::vector<Sample> samples[kStepCount];
-  for (int i = 0; i < gWarmup; i++) {
-    steppedFrame(samples);
+Result measure() {
+  Result result;
+  std::vector<Sample> frames[kDrawingCount];
+  for (int i = 0; i < gWarmup + gFrames; i++) {
+    for (int d = 0; d < kDrawingCount; d++) {
+      const Stamp start = now();
+      drawFrame(static_cast<Drawing>(d));
+      if (i >= gWarmup) {
+        frames[d].push_back(since(start));
+      }
+    }
   }
-  for (std::vector<Sample>& s : samples) {
-    s.clear();
+  for (int d = 0; d < kDrawingCount; d++) {
+    result.frame[d] = figuresOf(frames[d]);
   }
-  for (int i = 0; i < gFrames; i++) {
-    steppedFrame(samples);
+
+  std::vector<Sample> steps[kDrawingCount][kStepCount];
+  for (int i = 0; i < gWarmup + gFrames; i++) {
+    for (int d = kLiteral; d <= kLists; d++) {
+      if (i == gWarmup) {
+        for (std::vector<Sample>& s : steps[d]) {
+          s.clear();
+        }
+      }
+      steppedFrame(static_cast<Drawing>(d), steps[d]);
+    }
   }
-  Breakdown b;
-  for (int s = 0; s < kStepCount; s++) {
-    b.step[s] = figuresOf(samples[s]);
+  for (int d = kLiteral; d <= kLists; d++) {
+    for (int s = 0; s < kStepCount; s++) {
+      result.step[d][s] = figuresOf(steps[d][s]);
+    }
   }
-  return b;
+  return result;
 }
 
 struct View {
@@ -214,8 +239,8 @@ const View kViews[] = {{"start", startView}, {"lit", litView}, {"flying", flying
 constexpr int kViewCount = sizeof(kViews) / sizeof(kViews[0]);
 
 void printRow(const char* view, const char* drawing, const Figures& f) {
-  std::printf("  %-8s %-8s %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
-              f.cpu);
+  std::printf("  %-8s %-8s %9.2f %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
+              f.cpu, f.app);
 }
 
 }  // namespace
@@ -267,8 +292,16 @@ int main(int argc, char** argv) {
     for (const View& view : kViews) {
       view.setUp();
       if (std::strcmp(view.name, onlyView) == 0) {
-        cache.literal = onlyLiteral;
-        printRow(view.name, onlyLiteral ? "literal" : "lists", timeFrames(fullFrame));
+        const Drawing drawing = onlyLiteral ? kLiteral : kLists;
+        std::vector<Sample> samples;
+        for (int i = 0; i < gWarmup + gFrames; i++) {
+          const Stamp start = now();
+          drawFrame(drawing);
+          if (i >= gWarmup) {
+            samples.push_back(since(start));
+          }
+        }
+        printRow(view.name, kDrawingNames[drawing], figuresOf(samples));
         return 0;
       }
     }
@@ -277,60 +310,62 @@ int main(int argc, char** argv) {
   }
 
   // The first frame with lists compiles them.
-  cache.literal = false;
   const Stamp start = now();
-  fullFrame();
+  drawFrame(kLists);
   const double firstFrame = since(start).wall;
 
-  std::printf("\n  %-8s %-8s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max", "cpu");
-  const Figures empty = timeFrames(emptyFrame);
-  printRow("-", "empty", empty);
-
-  Figures literal[kViewCount], fast[kViewCount];
-  Breakdown literalSteps[kViewCount], fastSteps[kViewCount];
+  Result results[kViewCount];
+  std::printf("\n  %-8s %-8s %9s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max",
+              "cpu", "app cpu");
   for (int v = 0; v < kViewCount; v++) {
     kViews[v].setUp();
-    cache.literal = true;
-    literal[v] = timeFrames(fullFrame);
-    literalSteps[v] = timeSteps();
-    cache.literal = false;
-    fast[v] = timeFrames(fullFrame);
-    fastSteps[v] = timeSteps();
-    printRow(kViews[v].name, "literal", literal[v]);
-    printRow(kViews[v].name, "lists", fast[v]);
+    results[v] = measure();
+    for (int d = 0; d < kDrawingCount; d++) {
+      printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
+    }
   }
+  cache.literal = false;
 
-  std::printf("\n  literal / lists, median wall:");
-  for (int v = 0; v < kViewCount; v++) {
-    std::printf("  %s %.2fx", kViews[v].name, literal[v].median / fast[v].median);
+  std::printf("\n  literal / lists, median wall-clock:");
+  for (const Result& r : results) {
+    std::printf(" %8.2fx", r.frame[kLiteral].median / r.frame[kLists].median);
   }
-  std::printf("\n  the same above an empty frame:");
-  for (int v = 0; v < kViewCount; v++) {
-    std::printf("  %s %.2fx", kViews[v].name,
-                (literal[v].median - empty.median) / (fast[v].median - empty.median));
+  std::printf("\n  the same less an empty frame:      ");
+  for (const Result& r : results) {
+    const double empty = r.frame[kEmpty].median;
+    std::printf(" %8.2fx", (r.frame[kLiteral].median - empty) / (r.frame[kLists].median - empty));
   }
-  std::printf("\n  literal / lists, median cpu: ");
-  for (int v = 0; v < kViewCount; v++) {
-    std::printf("  %s %.2fx", kViews[v].name, literal[v].cpu / fast[v].cpu);
+  std::printf("\n  literal / lists, processor:        ");
+  for (const Result& r : results) {
+    std::printf(" %8.2fx", r.frame[kLiteral].cpu / r.frame[kLists].cpu);
   }
-  std::printf("\n  first frame with lists (compiles them): %.1f ms, %d quadric and fan lists\n",
+  std::printf("\n  literal / lists, application thread:");
+  for (const Result& r : results) {
+    std::printf("%8.2fx ", r.frame[kLiteral].app / r.frame[kLists].app);
+  }
+  std::printf("\n  (views in the order");
+  for (const View& view : kViews) {
+    std::printf(" %s", view.name);
+  }
+  std::printf(")\n  first frame with lists (compiles them): %.1f ms, %d quadric and fan lists\n",
               firstFrame, cache.listCount());
 
-  for (int cpu = 0; cpu < 2; cpu++) {
+  const char* const kClocks[3] = {"wall-clock", "processor (all threads)",
+                                  "application-thread processor"};
+  for (int clock = 0; clock < 3; clock++) {
     std::printf("\n  breakdown, median %s ms of each step with glFinish after it:\n",
-                cpu == 0 ? "wall" : "cpu");
+                kClocks[clock]);
     std::printf("  %-8s %-8s", "view", "drawing");
     for (const char* name : kStepNames) {
       std::printf(" %12s", name);
     }
     std::printf(" %9s\n", "sum");
     for (int v = 0; v < kViewCount; v++) {
-      for (int path = 0; path < 2; path++) {
-        const Breakdown& b = path == 0 ? literalSteps[v] : fastSteps[v];
-        std::printf("  %-8s %-8s", kViews[v].name, path == 0 ? "literal" : "lists");
+      for (int d = kLiteral; d <= kLists; d++) {
+        std::printf("  %-8s %-8s", kViews[v].name, kDrawingNames[d]);
         double sum = 0;
-        for (const Figures& f : b.step) {
-          const double ms = cpu == 0 ? f.median : f.cpu;
+        for (const Figures& f : results[v].step[d]) {
+          const double ms = clock == 0 ? f.median : clock == 1 ? f.cpu : f.app;
           std::printf(" %12.2f", ms);
           sum += ms;
         }

@@ -71,3 +71,9 @@ void DrawCache::drawFixed(void (*immediate)()) {
   fixed_.push_back({immediate, list});
   glCallList(list);
 }
+
+void DrawCache::handOver() {
+  if (!literal) {
+    glFlush();
+  }
+}

@@ -51,6 +51,11 @@ class DrawCache {
   // state that matters beyond its vertices.
   void drawFixed(void (*immediate)());
 
+  // Between the steps of a frame: unless literal, glFlush, which sets a software rasteriser such as
+  // Mesa's llvmpipe to work on what has been sent so far while this thread goes on with the next
+  // step; otherwise it starts only at the frame's end. Pixels and state do not change.
+  void handOver();
+
   // The number of display lists compiled so far (the benchmark reports it).
   int listCount() const { return static_cast<int>(quadrics_.size() + fixed_.size()); }
 

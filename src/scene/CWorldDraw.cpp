@@ -86,10 +86,15 @@ constexpr Quadric kTreeCone{Quadric::kCylinder, kTreeBaseRadius, kTreeTopRadius,
 }  // namespace
 
 void World::drawObject(GLuint* texture) {
+  // The rasteriser can fill the sky, the largest area, while the rest is being sent.
+  DrawCache& cache = DrawCache::shared();
   drawSky(texture);
+  cache.handOver();
   // Each part of the helicopter switches texturing on and off around its own faces.
   myHelicopter->draw(texture);
+  cache.handOver();
   drawGround(texture);
+  cache.handOver();
   drawTrees(texture);
   // Last in the frame: the light's parameters it sends take effect from the next frame on.
   if (lightsOn == 1) {
