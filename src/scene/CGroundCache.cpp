@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -27,19 +30,12 @@ bool sameColour(const GLfloat* a, const GLfloat* b) {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
 
-// clip = m * (x, y, z, 1), m column-major.
-void transform(const GLdouble* m, GLdouble x, GLdouble y, GLdouble z, GLdouble* clip) {
-  for (int r = 0; r < 4; r++) {
-    clip[r] = m[0 * 4 + r] * x + m[1 * 4 + r] * y + m[2 * 4 + r] * z + m[3 * 4 + r];
-  }
-}
-
-// True if all `count` points (clip coordinates) lie beyond one plane of -w <= x, y, z <= w.
-bool beyondOnePlane(const GLdouble (*clip)[4], int count) {
+// True if all four points (clip coordinates) lie beyond one plane of -w <= x, y, z <= w.
+bool beyondOnePlane(const GLdouble* const* clip) {
   for (int axis = 0; axis < 3; axis++) {
     for (int side = -1; side <= 1; side += 2) {
       bool allBeyond = true;
-      for (int k = 0; k < count && allBeyond; k++) {
+      for (int k = 0; k < 4 && allBeyond; k++) {
         const GLdouble v = clip[k][axis] * side;  // inside while v <= w
         const GLdouble w = clip[k][3];
         allBeyond = v - w > kOutsideMargin * (std::fabs(v) + std::fabs(w));
@@ -66,10 +62,29 @@ bool holdsPixelCentre(GLdouble lo, GLdouble hi, GLint first, GLint count) {
 
 GroundCache::GroundCache(const Layout& layout) : layout_(layout) {}
 
+GLint GroundCache::point(GLfloat x, GLfloat z) {
+  points_.push_back(x);
+  points_.push_back(z);
+  return static_cast<GLint>(points_.size() / 2 - 1);
+}
+
 void GroundCache::build() {
+  // Squares share corners: each distinct corner is projected once per frame.
+  std::map<std::pair<GLfloat, GLfloat>, GLint> pointIndex;
+  auto pointAt = [&](GLfloat x, GLfloat z) {
+    const auto found = pointIndex.find({x, z});
+    if (found != pointIndex.end()) {
+      return found->second;
+    }
+    const GLint p = point(x, z);
+    pointIndex[{x, z}] = p;
+    return p;
+  };
+
   const GLint n = layout_.last - layout_.first + 1;
   const GLint blocksPerSide = (n + kBlockSquares - 1) / kBlockSquares;
-  blocks_.assign(static_cast<std::size_t>(blocksPerSide) * blocksPerSide, Block{0, 0, 0, 0, {}});
+  blocks_.assign(static_cast<std::size_t>(blocksPerSide) * blocksPerSide, Block{{0, 0, 0, 0}, {}});
+  std::vector<GLfloat> extent(4 * blocks_.size());  // x0, x1, z0, z1 of each block
   std::vector<bool> blockStarted(blocks_.size(), false);
   // In the order of the square-by-square drawing: i outer, j inner.
   for (GLint i = layout_.first; i <= layout_.last; i++) {
@@ -85,79 +100,107 @@ void GroundCache::build() {
         colours_.insert(colours_.end(), rgba, rgba + 4);
       }
       square.colour = static_cast<GLint>(k);
-      // The same float arithmetic as the square-by-square drawing's glVertex3f arguments.
-      const GLfloat x = static_cast<GLfloat>(i);
-      const GLfloat z = static_cast<GLfloat>(j);
-      for (int c = 0; c < 4; c++) {
-        square.corner[c][0] = x + layout_.corners[c][0];
-        square.corner[c][1] = layout_.y;
-        square.corner[c][2] = z + layout_.corners[c][1];
-      }
 
       const std::size_t b =
           static_cast<std::size_t>((i - layout_.first) / kBlockSquares) * blocksPerSide +
           (j - layout_.first) / kBlockSquares;
-      Block& block = blocks_[b];
-      for (const GLfloat* corner : square.corner) {
+      GLfloat* e = &extent[4 * b];
+      // The same float arithmetic as the square-by-square drawing's glVertex3f arguments.
+      const GLfloat x = static_cast<GLfloat>(i);
+      const GLfloat z = static_cast<GLfloat>(j);
+      for (int c = 0; c < 4; c++) {
+        const GLfloat cx = x + layout_.corners[c][0];
+        const GLfloat cz = z + layout_.corners[c][1];
+        square.corner[c] = pointAt(cx, cz);
+        const GLfloat vertex[kFloatsPerVertex] = {cx, layout_.y, cz, rgba[0], rgba[1], rgba[2]};
+        squareVertices_.insert(squareVertices_.end(), vertex, vertex + kFloatsPerVertex);
         if (!blockStarted[b]) {
-          block.x0 = block.x1 = corner[0];
-          block.z0 = block.z1 = corner[2];
+          e[0] = e[1] = cx;
+          e[2] = e[3] = cz;
           blockStarted[b] = true;
         }
-        block.x0 = std::min(block.x0, corner[0]);
-        block.x1 = std::max(block.x1, corner[0]);
-        block.z0 = std::min(block.z0, corner[2]);
-        block.z1 = std::max(block.z1, corner[2]);
+        e[0] = std::min(e[0], cx);
+        e[1] = std::max(e[1], cx);
+        e[2] = std::min(e[2], cz);
+        e[3] = std::max(e[3], cz);
       }
-      block.squares.push_back(static_cast<GLint>(squares_.size()));
+      blocks_[b].squares.push_back(static_cast<GLint>(squares_.size()));
       squares_.push_back(square);
     }
   }
+  for (std::size_t b = 0; b < blocks_.size(); b++) {
+    const GLfloat* e = &extent[4 * b];
+    blocks_[b].outline[0] = pointAt(e[0], e[2]);
+    blocks_[b].outline[1] = pointAt(e[1], e[2]);
+    blocks_[b].outline[2] = pointAt(e[1], e[3]);
+    blocks_[b].outline[3] = pointAt(e[0], e[3]);
+  }
+  projected_.assign(points_.size() / 2, Projected{});
   selected_.resize(colours_.size() / 4);
   built_ = true;
 }
 
-void GroundCache::select(const GLdouble* clip, const GLint* viewport) {
+const GroundCache::Projected& GroundCache::project(GLint p, const GLint* viewport) {
+  Projected& q = projected_[p];
+  if (q.frame != frame_) {
+    const GLdouble x = points_[2 * p];
+    const GLdouble y = layout_.y;
+    const GLdouble z = points_[2 * p + 1];
+    for (int r = 0; r < 4; r++) {
+      q.clip[r] =
+          clip_[0 * 4 + r] * x + clip_[1 * 4 + r] * y + clip_[2 * 4 + r] * z + clip_[3 * 4 + r];
+    }
+    q.inFront = q.clip[3] > kMinimumW;
+    if (q.inFront) {
+      q.window[0] = viewport[0] + (q.clip[0] / q.clip[3] + 1) * viewport[2] / 2;
+      q.window[1] = viewport[1] + (q.clip[1] / q.clip[3] + 1) * viewport[3] / 2;
+    }
+    q.frame = frame_;
+  }
+  return q;
+}
+
+void GroundCache::select(const GLint* viewport) {
   for (std::vector<GLint>& squares : selected_) {
     squares.clear();
   }
   squaresDrawn_ = 0;
   for (const Block& block : blocks_) {
-    GLdouble outline[4][4];
-    transform(clip, block.x0, layout_.y, block.z0, outline[0]);
-    transform(clip, block.x1, layout_.y, block.z0, outline[1]);
-    transform(clip, block.x1, layout_.y, block.z1, outline[2]);
-    transform(clip, block.x0, layout_.y, block.z1, outline[3]);
-    if (beyondOnePlane(outline, 4)) {
+    const GLdouble* outline[4];
+    for (int c = 0; c < 4; c++) {
+      outline[c] = project(block.outline[c], viewport).clip;
+    }
+    if (beyondOnePlane(outline)) {
       continue;
     }
     for (const GLint index : block.squares) {
       const Square& square = squares_[index];
-      GLdouble corner[4][4];
+      const Projected* corner[4];
+      const GLdouble* clip[4];
       bool inFront = true;
       for (int c = 0; c < 4; c++) {
-        transform(clip, square.corner[c][0], square.corner[c][1], square.corner[c][2], corner[c]);
-        inFront = inFront && corner[c][3] > kMinimumW;
-      }
-      if (beyondOnePlane(corner, 4)) {
-        continue;
+        corner[c] = &project(square.corner[c], viewport);
+        clip[c] = corner[c]->clip;
+        inFront = inFront && corner[c]->inFront;
       }
       if (inFront) {
         // In front of the eye the square's image is the quadrilateral of its projected corners
         // (clipping only cuts pieces off it): no pixel centre in its bounding box, no pixel.
-        GLdouble x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        for (int c = 0; c < 4; c++) {
-          const GLdouble x = viewport[0] + (corner[c][0] / corner[c][3] + 1) * viewport[2] / 2;
-          const GLdouble y = viewport[1] + (corner[c][1] / corner[c][3] + 1) * viewport[3] / 2;
-          x0 = c == 0 ? x : std::min(x0, x);
-          x1 = c == 0 ? x : std::max(x1, x);
-          y0 = c == 0 ? y : std::min(y0, y);
-          y1 = c == 0 ? y : std::max(y1, y);
+        GLdouble x0 = corner[0]->window[0], x1 = x0;
+        GLdouble y0 = corner[0]->window[1], y1 = y0;
+        for (int c = 1; c < 4; c++) {
+          x0 = std::min(x0, corner[c]->window[0]);
+          x1 = std::max(x1, corner[c]->window[0]);
+          y0 = std::min(y0, corner[c]->window[1]);
+          y1 = std::max(y1, corner[c]->window[1]);
         }
         if (!holdsPixelCentre(x0, x1, viewport[0], viewport[2]) ||
             !holdsPixelCentre(y0, y1, viewport[1], viewport[3])) {
           continue;
         }
+      }
+      if (beyondOnePlane(clip)) {
+        continue;
       }
       selected_[square.colour].push_back(index);
       squaresDrawn_++;
@@ -174,54 +217,59 @@ void GroundCache::draw() {
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   glGetIntegerv(GL_VIEWPORT, viewport);
-  GLdouble clip[16];  // projection * modelview, column-major as GL keeps matrices
   for (int c = 0; c < 4; c++) {
     for (int r = 0; r < 4; r++) {
       GLdouble sum = 0;
       for (int k = 0; k < 4; k++) {
         sum += static_cast<GLdouble>(projection[k * 4 + r]) * modelview[c * 4 + k];
       }
-      clip[c * 4 + r] = sum;
+      clip_[c * 4 + r] = sum;
     }
   }
-  select(clip, viewport);
+  frame_++;
+  if (frame_ == 0) {  // after 2^32 frames: no point may look computed for this one
+    for (Projected& q : projected_) {
+      q.frame = 0;
+    }
+    frame_ = 1;
+  }
+  select(viewport);
 
   // One array for all colours, grouped by colour; 4 vertices and 6 indices per square.
-  positions_.clear();
-  vertexColours_.clear();
-  indices_.clear();
-  std::vector<std::size_t> groupStart;
+  vertices_.resize(static_cast<std::size_t>(squaresDrawn_) * kFloatsPerSquare);
+  indices_.resize(static_cast<std::size_t>(squaresDrawn_) * 6);
+  GLfloat* vertex = vertices_.data();
+  GLuint* index = indices_.data();
+  GLuint base = 0;
   for (const std::vector<GLint>& squares : selected_) {
-    groupStart.push_back(indices_.size());
-    for (const GLint index : squares) {
-      const Square& square = squares_[index];
-      const GLfloat* rgba = &colours_[4 * square.colour];
-      const GLuint base = static_cast<GLuint>(positions_.size() / 3);
-      for (const GLfloat* corner : square.corner) {
-        positions_.insert(positions_.end(), corner, corner + 3);
-        vertexColours_.insert(vertexColours_.end(), rgba, rgba + 3);
-      }
+    for (const GLint s : squares) {
+      std::memcpy(vertex, &squareVertices_[static_cast<std::size_t>(s) * kFloatsPerSquare],
+                  sizeof(GLfloat) * kFloatsPerSquare);
+      vertex += kFloatsPerSquare;
       for (const GLuint k : kPolygonTriangles) {
-        indices_.push_back(base + k);
+        *index++ = base + k;
       }
+      base += 4;
     }
   }
-  groupStart.push_back(indices_.size());
 
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, positions_.data());
-  glColorPointer(3, GL_FLOAT, 0, vertexColours_.data());
-  for (std::size_t k = 0; k + 1 < groupStart.size(); k++) {
-    const std::size_t count = groupStart[k + 1] - groupStart[k];
+  const GLsizei stride = sizeof(GLfloat) * kFloatsPerVertex;
+  glVertexPointer(3, GL_FLOAT, stride, vertices_.data());
+  glColorPointer(3, GL_FLOAT, stride, vertices_.data() + 3);
+  std::size_t first = 0;  // the colour's first index
+  for (std::size_t k = 0; k < selected_.size(); k++) {
+    const std::size_t count = 6 * selected_[k].size();
     if (count == 0) {
       continue;
     }
     // Lit, the material is what colours a square; unlit it does not show.
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, &colours_[4 * k]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   indices_.data() + groupStart[k]);
+                   indices_.data() + first);
+    first += count;
   }
   glPopClientAttrib();
 

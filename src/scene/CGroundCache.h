@@ -57,27 +57,46 @@ class GroundCache {
   // without looking at their squares.
   static constexpr GLint kBlockSquares = 16;
 
+  // A square's four vertices as sent: position (x, y, z) and colour (r, g, b), interleaved.
+  static constexpr int kFloatsPerVertex = 6;
+  static constexpr int kFloatsPerSquare = 4 * kFloatsPerVertex;
+
   struct Square {
-    GLfloat corner[4][3];  // in drawing order
-    GLint colour;          // index into colours_
+    GLint corner[4];  // indices into points_, in drawing order
+    GLint colour;     // index into colours_
   };
   struct Block {
-    GLfloat x0, x1, z0, z1;      // extent on the ground
+    GLint outline[4];            // indices into points_ of the block's corners
     std::vector<GLint> squares;  // indices into squares_
   };
 
+  // A corner as this frame sees it, worked out once per frame however many squares share it.
+  struct Projected {
+    GLdouble clip[4];
+    GLdouble window[2];  // window x and y; only if inFront
+    bool inFront;        // clip w above kMinimumW (see the source)
+    unsigned frame;      // the frame it was worked out for
+  };
+
   void build();
-  void select(const GLdouble* clip, const GLint* viewport);
+  GLint point(GLfloat x, GLfloat z);
+  const Projected& project(GLint p, const GLint* viewport);
+  void select(const GLint* viewport);
 
   Layout layout_;
   bool built_ = false;
-  std::vector<Square> squares_;  // in the order the square-by-square drawing takes them
+  std::vector<Square> squares_;          // in the order the square-by-square drawing takes them
+  std::vector<GLfloat> squareVertices_;  // kFloatsPerSquare per square, ready to send
   std::vector<Block> blocks_;
   std::vector<GLfloat> colours_;  // 4 floats per distinct colour, in order of first appearance
+  std::vector<GLfloat> points_;   // x, z of every distinct corner (y is the ground's)
 
-  // Per frame: the squares selected, by colour, and the arrays sent.
-  std::vector<std::vector<GLint>> selected_;
-  std::vector<GLfloat> positions_, vertexColours_;
+  // Per frame.
+  GLdouble clip_[16];  // projection * modelview, column-major as GL keeps matrices
+  unsigned frame_ = 0;
+  std::vector<Projected> projected_;          // one per point
+  std::vector<std::vector<GLint>> selected_;  // the squares to send, by colour
+  std::vector<GLfloat> vertices_;
   std::vector<GLuint> indices_;
   int squaresDrawn_ = 0;
 };
