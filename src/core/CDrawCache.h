@@ -7,8 +7,9 @@
 // normals and texture coordinates the immediate calls send, it sets no colour, material or other
 // state, and calling it leaves the current normal and texture coordinate where the last vertex of
 // the immediate drawing leaves them (attributes a list does not send, such as the texture
-// coordinate of an untextured quadric, stay as they were). The literal switch turns all of it off,
-// so the scene is drawn call by call as it always was; the frame benchmark and the identity test
+// coordinate of an untextured quadric, stay as they were). The literal switch turns all of it off
+// (the ground's vertex arrays, CGroundCache.h, and the hand-overs to the rasteriser as well), so
+// the scene is drawn call by call as it always was; the frame benchmark and the identity test
 // compare the two.
 //
 // Lists are compiled lazily, inside the first draw, never in a constructor: the scene's objects

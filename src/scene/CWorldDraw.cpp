@@ -4,9 +4,9 @@
 // The order matters beyond depth: nothing after the ground sets a colour or a material, so the
 // trees (and, lit, the next frame's sky) show what the last ground square left.
 //
-// The quadrics and the ground are fixed geometry: unless DrawCache is literal they are drawn from
-// display lists compiled on first use (CDrawCache.h, CGroundCache.h), with the same pixels and
-// state as the immediate calls.
+// Unless DrawCache is literal, the quadrics come from display lists compiled on first use
+// (CDrawCache.h) and the ground from vertex arrays of only the squares that can make pixels
+// (CGroundCache.h), with the same pixels and state as the immediate calls.
 #include <GL/glu.h>
 
 #include "core/CDrawCache.h"
@@ -57,7 +57,7 @@ void groundColour(GLint i, GLint j, GLfloat mcolor[4]) {
 // seen from above, so the front face points up.
 static const GLfloat kSquareCorners[4][2] = {{0, 0}, {1, 0}, {1, -1}, {0, -1}};
 
-// The ground drawn from display lists; built (without GL) on first use, compiled on first draw.
+// The ground from vertex arrays; made (without GL) on first use, laid out on the first draw.
 GroundCache& groundCache() {
   static GroundCache cache({kGroundFirst, kGroundLast, kGroundY, kSquareCorners, groundColour});
   return cache;
