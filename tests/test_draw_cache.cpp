@@ -9,6 +9,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "model/CPiece.h"
+#include "support/Feedback.h"
 #include "support/GlTestWindow.h"
 
 namespace {
@@ -255,6 +257,31 @@ TEST_P(DrawCacheTest, EachStepOfTheFrameLeavesTheSameState) {
     SCOPED_TRACE(steps[s]);
     expectSameState(states[0][s], states[1][s]);
   }
+}
+
+// Feedback reports primitives whether they make pixels or not: there the ground leaves out only
+// the squares beyond the view volume, and reports the very triangles the literal drawing does.
+TEST_P(DrawCacheTest, GroundInFeedbackModeReportsWhatTheLiteralDrawingReports) {
+  const ViewCase& v = GetParam();
+  setUpScene(v);
+  std::vector<std::vector<GLfloat>> triangles[2];
+  for (int path = 0; path < 2; path++) {
+    DrawCache::shared().literal = path == 0;
+    setCamera();
+    for (const testgl::FeedbackPolygon& polygon :
+         testgl::captureFeedback([] { myWorld.drawGround(textures); })) {
+      std::vector<GLfloat> values;
+      for (const testgl::FeedbackVertex& q : polygon.vertices) {
+        values.insert(values.end(), {q.x, q.y, q.z, q.r, q.g, q.b, q.a});
+      }
+      triangles[path].push_back(values);
+    }
+    // Drawn in another order (by colour): compare as sets.
+    std::sort(triangles[path].begin(), triangles[path].end());
+  }
+  DrawCache::shared().literal = false;
+  EXPECT_EQ(triangles[0].size(), triangles[1].size());
+  EXPECT_TRUE(triangles[0] == triangles[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DrawCacheTest, ::testing::ValuesIn(kViews),

@@ -160,7 +160,7 @@ const GroundCache::Projected& GroundCache::project(GLint p, const GLint* viewpor
   return q;
 }
 
-void GroundCache::select(const GLint* viewport) {
+void GroundCache::select(const GLint* viewport, bool byPixels) {
   for (std::vector<GLint>& squares : selected_) {
     squares.clear();
   }
@@ -183,7 +183,7 @@ void GroundCache::select(const GLint* viewport) {
         clip[c] = corner[c]->clip;
         inFront = inFront && corner[c]->inFront;
       }
-      if (inFront) {
+      if (byPixels && inFront) {
         // In front of the eye the square's image is the quadrilateral of its projected corners
         // (clipping only cuts pieces off it): no pixel centre in its bounding box, no pixel.
         GLdouble x0 = corner[0]->window[0], x1 = x0;
@@ -233,7 +233,9 @@ void GroundCache::draw() {
     }
     frame_ = 1;
   }
-  select(viewport);
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  select(viewport, renderMode == GL_RENDER);
 
   // One array for all colours, grouped by colour; 4 vertices and 6 indices per square.
   vertices_.resize(static_cast<std::size_t>(squaresDrawn_) * kFloatsPerSquare);

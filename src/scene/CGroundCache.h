@@ -2,7 +2,8 @@
 // with the same pixels and the same GL state as drawing all of them square by square.
 //
 // Drawn one by one, each of the 39,601 squares costs a material call, a colour call and a polygon
-// of its own, and the driver's work per call and per square is nearly all of the frame. Here the
+// of its own, and that per-call work of the driver is most of the frame's time on the application
+// thread. Here the
 // squares' corners and colours are worked out once; per frame the squares that cannot make a
 // pixel are left out, and the rest go to GL as one indexed triangle array per colour, after that
 // colour's material (with lighting on, the material is what colours a square). Exactness rests on
@@ -10,7 +11,8 @@
 //  - A square that lies wholly beyond one plane of the view volume makes no pixels, nor does one
 //    whose window-space bounding box holds no pixel centre (GL samples a polygon at pixel centres
 //    only): leaving such squares out changes nothing. Both tests keep a margin far wider than the
-//    rounding of GL's own transform.
+//    rounding of GL's own transform. In GL's feedback and selection modes, which report
+//    primitives whether they make pixels or not, only the first test is made.
 //  - Squares never overlap, so the order in which they are drawn does not show.
 //  - Each square goes out as the two triangles GL_POLYGON's four corners become, corners
 //    (1, 2, 0) and (2, 3, 0), with its colour on every vertex and no normal: the rasteriser then
@@ -48,10 +50,6 @@ class GroundCache {
   // vertex-array state as it was.
   void draw();
 
-  // Of the last draw: the squares sent, of all squares (for the benchmark).
-  int squaresDrawn() const { return squaresDrawn_; }
-  int squareCount() const { return static_cast<int>(squares_.size()); }
-
  private:
   // Squares per block along x and along z: whole blocks beyond the view volume are passed over
   // without looking at their squares.
@@ -81,7 +79,8 @@ class GroundCache {
   void build();
   GLint point(GLfloat x, GLfloat z);
   const Projected& project(GLint p, const GLint* viewport);
-  void select(const GLint* viewport);
+  // Fills selected_; `byPixels`: also leave out squares that hold no pixel centre.
+  void select(const GLint* viewport, bool byPixels);
 
   Layout layout_;
   bool built_ = false;
