@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "core/CDrawCache.h"
+
 namespace {
 
 // A square (or block) is left out as beyond a plane of the view volume only when all its corners
@@ -262,6 +264,7 @@ void GroundCache::draw() {
   glVertexPointer(3, GL_FLOAT, stride, vertices_.data());
   glColorPointer(3, GL_FLOAT, stride, vertices_.data() + 3);
   std::size_t first = 0;  // the colour's first index
+  std::size_t sinceHandOver = 0;
   for (std::size_t k = 0; k < selected_.size(); k++) {
     const std::size_t count = 6 * selected_[k].size();
     if (count == 0) {
@@ -272,6 +275,11 @@ void GroundCache::draw() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    indices_.data() + first);
     first += count;
+    sinceHandOver += selected_[k].size();
+    if (sinceHandOver >= kSquaresPerHandOver) {
+      DrawCache::shared().handOver();
+      sinceHandOver = 0;
+    }
   }
   glPopClientAttrib();
 

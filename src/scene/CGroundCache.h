@@ -54,6 +54,10 @@ class GroundCache {
   // Squares per block along x and along z: whole blocks beyond the view volume are passed over
   // without looking at their squares.
   static constexpr GLint kBlockSquares = 16;
+  // A frame's squares go to the rasteriser in parts of at least this many (DrawCache::handOver),
+  // so that it fills the first while the rest are being sent: from views that see much of the
+  // ground this takes a millisecond or two off the frame.
+  static constexpr std::size_t kSquaresPerHandOver = 2000;
 
   // A square's four vertices as sent: position (x, y, z) and colour (r, g, b), interleaved.
   static constexpr int kFloatsPerVertex = 6;
