@@ -8,15 +8,6 @@
 #include <cstdlib>
 #include <limits>
 
-// Mesa's software driver (22.3) loses a vertex buffer of its own for about every ten thousand
-// triangles drawn call by call while GL_FEEDBACK is on; a bare glBegin(GL_TRIANGLES) loop shows it
-// too. The model tests feed back tens of thousands of triangles when the pieces are drawn
-// literally. Only stacks that run through the driver are ignored: the model's own allocations (its
-// parts from new, GLU's quadrics in libGLU) are still checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\n";
-}
-
 namespace modeltest {
 
 TextureTable::TextureTable(const unsigned char (*rgb)[3]) : names{} {

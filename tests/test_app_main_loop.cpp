@@ -156,15 +156,6 @@ void keepLibrariesLoaded() {
 
 }  // namespace
 
-// Read by LeakSanitizer in the sanitizer run. Each GLUT shutdown leaves one drawable's buffers of
-// Mesa's software driver behind (about one window's worth of pixels, allocated inside the driver);
-// the program shuts GLUT down never, this test once per test. Our own allocations are still
-// checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\n"
-         "leak:libgallium\n";
-}
-
 namespace {
 
 class AppMainLoop : public ::testing::Test {

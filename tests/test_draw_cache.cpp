@@ -21,14 +21,6 @@
 #include "support/Feedback.h"
 #include "support/GlTestWindow.h"
 
-// Mesa's software driver (22.3) never lets go of the vertex buffers its immediate mode fills while
-// GL_FEEDBACK is on, so each feedback capture of the literal ground leaks some of the driver's
-// own buffers. What the leak checker finds in the driver is therefore only the driver's; the
-// program's own allocations (the caches, the world's parts) are still checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\n";
-}
-
 namespace {
 
 // The GL state one drawing leaves for the next.

@@ -17,16 +17,6 @@
 #include "support/Feedback.h"
 #include "support/GlTestWindow.h"
 
-// Mesa's software driver (22.3) keeps a reference to every vertex buffer that its immediate-mode
-// buffer fills up while GL_FEEDBACK is on, and never drops it: each feedback capture of the ground
-// leaks a few of the driver's own buffers. GL objects this program makes stay reachable through
-// the context whatever happens, so what the leak checker can see in the driver is only the
-// driver's; the scene's own allocations (the World's parts in the heap, GLU's quadrics in libGLU)
-// are still checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:swrast_dri.so\n";
-}
-
 namespace {
 
 struct Point {

@@ -12,6 +12,19 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#ifdef HOVERDRIFT_LEAK_CHECK
+// Read by LeakSanitizer. Mesa's software driver (22.3) loses buffers of its own that no allocation
+// of ours reaches: vertex buffers its immediate mode fills while GL_FEEDBACK is on (the model,
+// scene and draw-cache tests feed back tens of thousands of primitives), and one drawable's pixel
+// buffers at each GLUT shutdown (the main-loop tests leave glutMainLoop once per test). Only stacks
+// that run through the driver are matched; a leak of ours, such as a part never deleted, is still
+// reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\n"
+         "leak:libgallium\n";
+}
+#endif
+
 namespace testgl {
 void createWindow(int* argc, char** argv);
 }
