@@ -1,0 +1,386 @@
+#include "support/XProgram.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace xprog {
+
+namespace {
+
+constexpr auto kServerStartLimit = std::chrono::seconds(20);
+
+}  // namespace
+
+bool waitFor(const std::function<bool()>& done, Clock::duration limit, Clock::duration pause) {
+  const auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+  }
+  return true;
+}
+
+bool Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::string& dir, int closeFd, const std::string& stderrPath) {
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  for (const std::string& e : env) {
+    envp.push_back(const_cast<char*>(e.c_str()));
+  }
+  envp.push_back(nullptr);
+  int errFd = -1;
+  if (!stderrPath.empty()) {
+    errFd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errFd < 0) {
+      return false;
+    }
+  }
+  pid_ = fork();
+  if (pid_ < 0) {
+    if (errFd >= 0) {
+      close(errFd);
+    }
+    return false;
+  }
+  if (pid_ == 0) {
+    // Only async-signal-safe calls between fork and exec. The child ends with the test, even
+    // when the test is ended without a chance to clean up.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (closeFd >= 0) {
+      close(closeFd);
+    }
+    if (errFd >= 0 && dup2(errFd, STDERR_FILENO) < 0) {
+      _exit(125);
+    }
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+      _exit(126);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (errFd >= 0) {
+    close(errFd);
+  }
+  return true;
+}
+
+bool Child::exited() {
+  if (pid_ <= 0) {
+    return true;
+  }
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    status_ = status;
+    pid_ = -1;
+    return true;
+  }
+  return false;
+}
+
+long Child::cpuTicks() const {
+  if (pid_ <= 0) {
+    return -1;
+  }
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) {
+    return -1;
+  }
+  // The command name, field 2, is in parentheses and may hold spaces: count from its end.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) {
+    return -1;
+  }
+  std::istringstream fields(line.substr(close + 2));
+  // Fields from 3 on: state, ppid, pgrp, session, tty_nr, tpgid, flags, minflt, cminflt, majflt,
+  // cmajflt, utime, stime.
+  std::string skip;
+  for (int i = 3; i <= 13; i++) {
+    fields >> skip;
+  }
+  long utime = 0, stime = 0;
+  if (!(fields >> utime >> stime)) {
+    return -1;
+  }
+  return utime + stime;
+}
+
+void Child::kill() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    if (!waitFor([this] { return exited(); }, std::chrono::seconds(5))) {
+      ::kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      pid_ = -1;
+    }
+  }
+}
+
+std::string describe(int status) {
+  if (WIFEXITED(status)) {
+    return "exited with status " + std::to_string(WEXITSTATUS(status));
+  }
+  if (WIFSIGNALED(status)) {
+    return "killed by signal " + std::to_string(WTERMSIG(status));
+  }
+  return "ended oddly";
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& set) {
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; e++) {
+    bool replaced = false;
+    for (const std::string& s : set) {
+      replaced = replaced || nameOf(*e) == nameOf(s);
+    }
+    if (!replaced) {
+      env.emplace_back(*e);
+    }
+  }
+  env.insert(env.end(), set.begin(), set.end());
+  return env;
+}
+
+PrivateX::~PrivateX() {
+  if (display_ != nullptr) {
+    XCloseDisplay(display_);
+  }
+}
+
+std::string PrivateX::start() {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    return "no pipe";
+  }
+  const std::vector<std::string> args = {HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
+                                         "-screen",       "0",          "1280x1024x24",
+                                         "-nolisten",     "tcp"};
+  if (!server_.start(args, environmentWith({}), "", fds[0])) {
+    close(fds[0]);
+    close(fds[1]);
+    return "cannot start Xvfb";
+  }
+  close(fds[1]);
+  std::string number;
+  const auto deadline = Clock::now() + kServerStartLimit;
+  while (number.empty() || number.back() != '\n') {
+    pollfd p{fds[0], POLLIN, 0};
+    if (Clock::now() > deadline || poll(&p, 1, 100) < 0) {
+      close(fds[0]);
+      return "Xvfb did not tell its display number in time";
+    }
+    if (p.revents & (POLLIN | POLLHUP)) {
+      char c;
+      if (read(fds[0], &c, 1) != 1) {
+        close(fds[0]);
+        return "Xvfb ended before it told its display number";
+      }
+      number.push_back(c);
+    }
+  }
+  close(fds[0]);
+  name_ = ":" + number.substr(0, number.size() - 1);
+  display_ = XOpenDisplay(name_.c_str());
+  return display_ != nullptr ? "" : "cannot open " + name_;
+}
+
+Window findWindowByTitle(Display* dpy, const char* title) {
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && found == 0; i++) {
+      char* name = nullptr;
+      if (XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
+        if (std::strcmp(name, title) == 0) {
+          found = children[i];
+        }
+        XFree(name);
+      }
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+  }
+  return found;
+}
+
+Window findPopup(Display* dpy, Window except) {
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; i++) {
+      XWindowAttributes a;
+      if (children[i] != except && XGetWindowAttributes(dpy, children[i], &a) != 0 &&
+          a.override_redirect && a.map_state == IsViewable) {
+        found = children[i];
+      }
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+  }
+  return found;
+}
+
+namespace {
+
+int ignoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+testgl::Image screenshot(Display* dpy, Window w, int width, int height) {
+  testgl::Image image;
+  // A window that is not (or no longer) mapped has no contents: XGetImage fails with BadMatch,
+  // and Xlib's default handler would end the test there. The window can be unmapped between the
+  // look and the read, so the error is caught as well.
+  XWindowAttributes a;
+  if (XGetWindowAttributes(dpy, w, &a) == 0 || a.map_state != IsViewable) {
+    return image;
+  }
+  XSync(dpy, False);
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignoreXError);
+  XImage* x = XGetImage(dpy, w, 0, 0, width, height, AllPlanes, ZPixmap);
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
+  if (x == nullptr) {
+    return image;
+  }
+  image.width = width;
+  image.height = height;
+  image.rgb.resize(static_cast<std::size_t>(3) * width * height);
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+      mask >>= 1;
+      shift++;
+    }
+    return static_cast<unsigned char>(((pixel >> shift) & mask) * 255 / (mask != 0 ? mask : 1));
+  };
+  for (int y = 0; y < height; y++) {
+    for (int xx = 0; xx < width; xx++) {
+      const unsigned long p = XGetPixel(x, xx, y);
+      unsigned char* out = &image.rgb[3 * ((height - 1 - y) * width + xx)];
+      out[0] = channel(p, x->red_mask);
+      out[1] = channel(p, x->green_mask);
+      out[2] = channel(p, x->blue_mask);
+    }
+  }
+  XDestroyImage(x);
+  return image;
+}
+
+void focusAndPoint(Display* dpy, Window w, int wx, int wy) {
+  XRaiseWindow(dpy, w);
+  XSetInputFocus(dpy, w, RevertToPointerRoot, CurrentTime);
+  int rx, ry;
+  Window child;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), wx, wy, &rx, &ry, &child);
+  XTestFakeMotionEvent(dpy, DefaultScreen(dpy), rx, ry, CurrentTime);
+  XSync(dpy, False);
+}
+
+void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods) {
+  for (KeySym m : mods) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), True, CurrentTime);
+  }
+  XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, key), True, CurrentTime);
+  XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, key), False, CurrentTime);
+  for (auto m = mods.rbegin(); m != mods.rend(); ++m) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, *m), False, CurrentTime);
+  }
+  XSync(dpy, False);
+}
+
+std::string chooseMenuEntry(Display* dpy, Window w, int wx, int wy, int index, int entries,
+                            Clock::duration limit) {
+  // A click opens the menu with its corner under the pointer; the release lands on the menu's
+  // border, which is no entry, so the menu stays open. (A release over an entry after a held
+  // press would not do: freeglut 3.4 reads the release, which goes to the program's window, in
+  // that window's coordinates against the menu's screen position, and misses the entry unless
+  // the window stands at the screen's origin.)
+  focusAndPoint(dpy, w, wx, wy);
+  XTestFakeButtonEvent(dpy, 3, True, CurrentTime);
+  XTestFakeButtonEvent(dpy, 3, False, CurrentTime);
+  XSync(dpy, False);
+  Window menu = 0;
+  if (!waitFor(
+          [&] {
+            menu = findPopup(dpy, w);
+            return menu != 0;
+          },
+          limit)) {
+    return "no menu appeared";
+  }
+  XWindowAttributes a;
+  if (XGetWindowAttributes(dpy, menu, &a) == 0) {
+    return "the menu window went away";
+  }
+  // Onto the middle of the entry; freeglut highlights it, and a click there, which the menu
+  // window itself receives, chooses it.
+  const testgl::Image before = screenshot(dpy, menu, a.width, a.height);
+  XTestFakeMotionEvent(dpy, DefaultScreen(dpy), a.x + a.width / 2,
+                       a.y + a.height * (2 * index + 1) / (2 * entries), CurrentTime);
+  XSync(dpy, False);
+  if (!waitFor([&] { return screenshot(dpy, menu, a.width, a.height).rgb != before.rgb; }, limit)) {
+    return "the menu did not highlight the entry under the pointer";
+  }
+  XTestFakeButtonEvent(dpy, 3, True, CurrentTime);
+  XTestFakeButtonEvent(dpy, 3, False, CurrentTime);
+  XSync(dpy, False);
+  if (!waitFor([&] { return findPopup(dpy, w) == 0; }, limit)) {
+    return "the menu stayed open after the click on the entry";
+  }
+  return "";
+}
+
+bool lit(const testgl::Image& image) {
+  for (unsigned char c : image.rgb) {
+    if (c > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+double horizonRow(const testgl::Image& image) {
+  auto grassy = [](const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; };
+  const int columns[] = {4, 12, image.width - 12, image.width - 4};
+  double sum = 0;
+  for (int x : columns) {
+    int row = image.height;
+    for (int fromTop = 0; fromTop < image.height; fromTop++) {
+      if (grassy(image.at(x, image.height - 1 - fromTop))) {
+        row = fromTop;
+        break;
+      }
+    }
+    sum += row;
+  }
+  return sum / 4;
+}
+
+}  // namespace xprog

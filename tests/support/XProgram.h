@@ -1,0 +1,122 @@
+// Driving the built program from outside, as a user does: an X server of the test's own, the
+// program started as a child process in a given folder, its window found by title, freeglut's
+// pop-up menu found among the top-level windows, real input through XTEST, and screenshots of
+// windows read back from the X server.
+//
+// Every wait here has a limit, so that a hang fails a test instead of blocking it.
+#ifndef HOVERDRIFT_TESTS_SUPPORT_XPROGRAM_H
+#define HOVERDRIFT_TESTS_SUPPORT_XPROGRAM_H
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/GlTestWindow.h"
+
+namespace xprog {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` every `pause` until it answers true (then true) or `limit` has passed (then false).
+bool waitFor(const std::function<bool()>& done, Clock::duration limit,
+             Clock::duration pause = std::chrono::milliseconds(50));
+
+// A process the test started, ended by its id if the test leaves before it exits.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { kill(); }
+
+  // Starts args[0] in `dir` (or here, if empty) with `env`. closeFd, if not -1, is closed in the
+  // child; stderrPath, if not empty, receives the child's standard error. Answers false if fork
+  // fails.
+  bool start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+             const std::string& dir, int closeFd = -1, const std::string& stderrPath = "");
+
+  // True once the process has ended; its wait status is then in status().
+  bool exited();
+  int status() const { return status_; }
+  pid_t pid() const { return pid_; }
+
+  // Processor time (user and system, all threads) the running process has used, in clock ticks
+  // of sysconf(_SC_CLK_TCK); -1 once it has ended.
+  long cpuTicks() const;
+
+  // SIGTERM, then SIGKILL if it has not ended within five seconds.
+  void kill();
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+};
+
+// "exited with status N", "killed by signal N".
+std::string describe(int status);
+
+// This process's environment with each NAME=value of `set` put in place of NAME's own value.
+std::vector<std::string> environmentWith(const std::vector<std::string>& set);
+
+// An Xvfb of the test's own with one 1280 x 1024 x 24 screen and no window manager, so that no
+// other test's window can cover the program's or take the pointer; Xvfb picks a free display
+// number itself.
+class PrivateX {
+ public:
+  PrivateX() = default;
+  PrivateX(const PrivateX&) = delete;
+  PrivateX& operator=(const PrivateX&) = delete;
+  ~PrivateX();
+
+  // Answers an empty string, or what went wrong.
+  std::string start();
+
+  Display* display() const { return display_; }
+  // The display name to hand to the program, ":N".
+  const std::string& name() const { return name_; }
+
+ private:
+  Child server_;  // ended after the destructor has closed the connection
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+// The top-level window with this title, or 0.
+Window findWindowByTitle(Display* dpy, const char* title);
+
+// A mapped override-redirect top-level window other than `except`, or 0: freeglut's pop-up menu
+// is one.
+Window findPopup(Display* dpy, Window except);
+
+// The window's contents as the X server holds them, rows bottom first like testgl images.
+testgl::Image screenshot(Display* dpy, Window w, int width, int height);
+
+// Raises the window, gives it the input focus and puts the pointer at (wx, wy) inside it.
+void focusAndPoint(Display* dpy, Window w, int wx, int wy);
+
+// Presses and releases `key` while the modifier keys `mods` are held.
+void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods = {});
+
+// Chooses entry `index` of the `entries` of the right-button pop-up menu (all entries share the
+// menu's height evenly) as a user does with clicks: a click at (wx, wy) of `w` opens the menu,
+// the pointer moves onto the entry, the menu highlights it, a click chooses it and the menu
+// closes. Answers an empty string, or what went wrong.
+std::string chooseMenuEntry(Display* dpy, Window w, int wx, int wy, int index, int entries,
+                            Clock::duration limit);
+
+// True if any pixel of the image is not black.
+bool lit(const testgl::Image& image);
+
+// How far down the program's ground starts, in rows from the top, at the window's left and right
+// edges, where neither the helicopter nor a tree stands: the first grass-green row of a few
+// columns, averaged. The camera's height and field of view move it: a take-off's climb makes it
+// sink by about 90 rows.
+double horizonRow(const testgl::Image& image);
+
+}  // namespace xprog
+
+#endif  // HOVERDRIFT_TESTS_SUPPORT_XPROGRAM_H
