@@ -15,3 +15,7 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
     TIMEOUT 900)
 endif()
+# Thousands of real frames: init() and display() of the program with spinning rotors and the
+# lights switched through the menu; the process's memory must stay flat.
+hoverdrift_gl_test(test_long_frames SOURCES test_long_frames.cpp LIBS hoverdrift_app)
+add_dependencies(test_long_frames textures)
