@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -24,9 +23,6 @@ constexpr GLdouble kRelativePixelMargin = 1e-5;
 // The pixel-centre test projects the corners, so it is used only when every corner lies at least
 // this far (in clip w) in front of the eye; other squares are only tested against the planes.
 constexpr GLdouble kMinimumW = 1e-3;
-
-// Corners (1, 2, 0) and (2, 3, 0): the triangles a four-cornered GL_POLYGON is cut into.
-constexpr GLuint kPolygonTriangles[6] = {1, 2, 0, 2, 3, 0};
 
 bool sameColour(const GLfloat* a, const GLfloat* b) {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
@@ -114,8 +110,6 @@ void GroundCache::build() {
         const GLfloat cx = x + layout_.corners[c][0];
         const GLfloat cz = z + layout_.corners[c][1];
         square.corner[c] = pointAt(cx, cz);
-        const GLfloat vertex[kFloatsPerVertex] = {cx, layout_.y, cz, rgba[0], rgba[1], rgba[2]};
-        squareVertices_.insert(squareVertices_.end(), vertex, vertex + kFloatsPerVertex);
         if (!blockStarted[b]) {
           e[0] = e[1] = cx;
           e[2] = e[3] = cz;
@@ -166,7 +160,6 @@ void GroundCache::select(const GLint* viewport, bool byPixels) {
   for (std::vector<GLint>& squares : selected_) {
     squares.clear();
   }
-  squaresDrawn_ = 0;
   for (const Block& block : blocks_) {
     const GLdouble* outline[4];
     for (int c = 0; c < 4; c++) {
@@ -205,7 +198,6 @@ void GroundCache::select(const GLint* viewport, bool byPixels) {
         continue;
       }
       selected_[square.colour].push_back(index);
-      squaresDrawn_++;
     }
   }
 }
@@ -239,52 +231,31 @@ void GroundCache::draw() {
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
   select(viewport, renderMode == GL_RENDER);
 
-  // One array for all colours, grouped by colour; 4 vertices and 6 indices per square.
-  vertices_.resize(static_cast<std::size_t>(squaresDrawn_) * kFloatsPerSquare);
-  indices_.resize(static_cast<std::size_t>(squaresDrawn_) * 6);
-  GLfloat* vertex = vertices_.data();
-  GLuint* index = indices_.data();
-  GLuint base = 0;
-  for (const std::vector<GLint>& squares : selected_) {
-    for (const GLint s : squares) {
-      std::memcpy(vertex, &squareVertices_[static_cast<std::size_t>(s) * kFloatsPerSquare],
-                  sizeof(GLfloat) * kFloatsPerSquare);
-      vertex += kFloatsPerSquare;
-      for (const GLuint k : kPolygonTriangles) {
-        *index++ = base + k;
-      }
-      base += 4;
-    }
-  }
-
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  const GLsizei stride = sizeof(GLfloat) * kFloatsPerVertex;
-  glVertexPointer(3, GL_FLOAT, stride, vertices_.data());
-  glColorPointer(3, GL_FLOAT, stride, vertices_.data() + 3);
-  std::size_t first = 0;  // the colour's first index
   std::size_t sinceHandOver = 0;
   for (std::size_t k = 0; k < selected_.size(); k++) {
-    const std::size_t count = 6 * selected_[k].size();
-    if (count == 0) {
+    if (selected_[k].empty()) {
       continue;
     }
+    const GLfloat* rgba = &colours_[4 * k];
     // Lit, the material is what colours a square; unlit it does not show.
-    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, &colours_[4 * k]);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   indices_.data() + first);
-    first += count;
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, rgba);
+    for (const GLint index : selected_[k]) {
+      const Square& square = squares_[index];
+      glBegin(GL_POLYGON);
+      glColor3f(rgba[0], rgba[1], rgba[2]);
+      for (const GLint p : square.corner) {
+        glVertex3f(points_[2 * p], layout_.y, points_[2 * p + 1]);
+      }
+      glEnd();
+    }
     sinceHandOver += selected_[k].size();
     if (sinceHandOver >= kSquaresPerHandOver) {
       DrawCache::shared().handOver();
       sinceHandOver = 0;
     }
   }
-  glPopClientAttrib();
 
-  // What the last square drawn one by one leaves current (the colour array leaves the current
-  // colour undefined).
+  // What the last square drawn one by one leaves current.
   GLfloat last[4];
   layout_.colour(layout_.last, layout_.last, last);
   glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, last);

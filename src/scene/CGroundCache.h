@@ -1,25 +1,26 @@
-// The ground of coloured squares sent as vertex arrays of only the squares that can make pixels,
-// with the same pixels and the same GL state as drawing all of them square by square.
+// The ground of coloured squares, sending only the squares that can make pixels, with the same
+// pixels and the same GL state as drawing all of them square by square.
 //
-// Drawn one by one, each of the 39,601 squares costs a material call, a colour call and a polygon
-// of its own, and that per-call work of the driver is most of the frame's time on the application
-// thread. Here the
-// squares' corners and colours are worked out once; per frame the squares that cannot make a
-// pixel are left out, and the rest go to GL as one indexed triangle array per colour, after that
-// colour's material (with lighting on, the material is what colours a square). Exactness rests on
-// three facts:
+// Drawn one by one, each of the 39,601 squares is preceded by a material call, and every material
+// call makes the driver close its batch of vertices and validate its state anew before the next
+// polygon: that is most of the frame's time on the application thread. Here the squares are
+// grouped by colour once; per frame the squares that cannot make a pixel are left out, and the
+// rest go out colour by colour, the material set once per colour (with lighting on it is what
+// colours a square), each square the same GL_POLYGON as before. Exactness rests on three facts:
 //  - A square that lies wholly beyond one plane of the view volume makes no pixels, nor does one
 //    whose window-space bounding box holds no pixel centre (GL samples a polygon at pixel centres
 //    only): leaving such squares out changes nothing. Both tests keep a margin far wider than the
 //    rounding of GL's own transform. In GL's feedback and selection modes, which report
 //    primitives whether they make pixels or not, only the first test is made.
 //  - Squares never overlap, so the order in which they are drawn does not show.
-//  - Each square goes out as the two triangles GL_POLYGON's four corners become, corners
-//    (1, 2, 0) and (2, 3, 0), with its colour on every vertex and no normal: the rasteriser then
-//    interpolates depth and colour bit for bit as for the polygon drawn on its own (the colour
-//    must travel with the vertices; as a constant it rounds differently), and lit squares take
-//    the normal left current, as before.
-// The identity test holds the whole to this, frame against literal frame.
+//  - Each square is the polygon of the square-by-square drawing, with its colour sent inside it so
+//    that the driver carries the colour with every vertex as it does there (a colour sent between
+//    polygons that stays the same for many of them becomes a constant of the draw, which rounds
+//    differently in the rasteriser), and with no normal, so that lit squares take the normal left
+//    current, as before.
+// The identity test holds the whole to this, frame against literal frame. Immediate mode, rather
+// than vertex arrays, keeps the driver's memory as flat as the square-by-square drawing does:
+// arrays in client memory are copied into streaming buffers that the driver keeps reallocating.
 //
 // Nothing is done in the constructor: the scene is built before any GL context exists.
 #ifndef HOVERDRIFT_SCENE_CGROUNDCACHE_H
@@ -46,8 +47,7 @@ class GroundCache {
 
   // Draws the ground in the current frame (modelview, projection and viewport as the frame set
   // them) and leaves current what the square-by-square drawing leaves: the last square's colour
-  // and front ambient-and-diffuse material; normal and texture coordinate untouched; client
-  // vertex-array state as it was.
+  // and front ambient-and-diffuse material; normal and texture coordinate untouched.
   void draw();
 
  private:
@@ -58,10 +58,6 @@ class GroundCache {
   // so that it fills the first while the rest are being sent: from views that see much of the
   // ground this takes a millisecond or two off the frame.
   static constexpr std::size_t kSquaresPerHandOver = 2000;
-
-  // A square's four vertices as sent: position (x, y, z) and colour (r, g, b), interleaved.
-  static constexpr int kFloatsPerVertex = 6;
-  static constexpr int kFloatsPerSquare = 4 * kFloatsPerVertex;
 
   struct Square {
     GLint corner[4];  // indices into points_, in drawing order
@@ -88,8 +84,7 @@ class GroundCache {
 
   Layout layout_;
   bool built_ = false;
-  std::vector<Square> squares_;          // in the order the square-by-square drawing takes them
-  std::vector<GLfloat> squareVertices_;  // kFloatsPerSquare per square, ready to send
+  std::vector<Square> squares_;  // in the order the square-by-square drawing takes them
   std::vector<Block> blocks_;
   std::vector<GLfloat> colours_;  // 4 floats per distinct colour, in order of first appearance
   std::vector<GLfloat> points_;   // x, z of every distinct corner (y is the ground's)
@@ -99,9 +94,6 @@ class GroundCache {
   unsigned frame_ = 0;
   std::vector<Projected> projected_;          // one per point
   std::vector<std::vector<GLint>> selected_;  // the squares to send, by colour
-  std::vector<GLfloat> vertices_;
-  std::vector<GLuint> indices_;
-  int squaresDrawn_ = 0;
 };
 
 #endif  // HOVERDRIFT_SCENE_CGROUNDCACHE_H
