@@ -227,9 +227,17 @@ void GroundCache::draw() {
     }
     frame_ = 1;
   }
-  GLint renderMode = GL_RENDER;
+  // The pixel-centre test holds for filled polygons sampled at pixel centres only: not in
+  // feedback or selection, not for outlines or points, not with smoothing or multisampling (the
+  // program uses none of these, but the test must not be wrong if something does).
+  GLint renderMode = GL_RENDER, polygonMode[2] = {GL_FILL, GL_FILL}, sampleBuffers = 0;
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
-  select(viewport, renderMode == GL_RENDER);
+  glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  const bool sampledAtCentres = renderMode == GL_RENDER && polygonMode[0] == GL_FILL &&
+                                polygonMode[1] == GL_FILL && !glIsEnabled(GL_POLYGON_SMOOTH) &&
+                                sampleBuffers == 0;
+  select(viewport, sampledAtCentres);
 
   std::size_t sinceHandOver = 0;
   for (std::size_t k = 0; k < selected_.size(); k++) {

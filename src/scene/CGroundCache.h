@@ -10,8 +10,9 @@
 //  - A square that lies wholly beyond one plane of the view volume makes no pixels, nor does one
 //    whose window-space bounding box holds no pixel centre (GL samples a polygon at pixel centres
 //    only): leaving such squares out changes nothing. Both tests keep a margin far wider than the
-//    rounding of GL's own transform. In GL's feedback and selection modes, which report
-//    primitives whether they make pixels or not, only the first test is made.
+//    rounding of GL's own transform. Where the second does not hold (feedback and selection,
+//    which report primitives whether they make pixels or not; outlined, smoothed or multisampled
+//    polygons) only the first is made.
 //  - Squares never overlap, so the order in which they are drawn does not show.
 //  - Each square is the polygon of the square-by-square drawing, with its colour sent inside it so
 //    that the driver carries the colour with every vertex as it does there (a colour sent between
@@ -79,7 +80,7 @@ class GroundCache {
   void build();
   GLint point(GLfloat x, GLfloat z);
   const Projected& project(GLint p, const GLint* viewport);
-  // Fills selected_; `byPixels`: also leave out squares that hold no pixel centre.
+  // Fills selected_; `byPixels`: also leave out the squares that hold no pixel centre.
   void select(const GLint* viewport, bool byPixels);
 
   Layout layout_;
