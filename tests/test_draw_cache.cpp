@@ -1,4 +1,4 @@
-// DrawCache and GroundCache: the frame drawn from display lists and culled vertex arrays gives
+// DrawCache and GroundCache: the frame drawn from display lists and a culled ground gives
 // exactly the pixels of the literal call-by-call drawing, every byte, and leaves exactly its GL
 // state, from the program's own views and from camera positions that make the ground culling cut
 // in different places (at the ground's edge, low over it, from high above, outside the sky).

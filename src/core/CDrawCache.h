@@ -8,7 +8,7 @@
 // state, and calling it leaves the current normal and texture coordinate where the last vertex of
 // the immediate drawing leaves them (attributes a list does not send, such as the texture
 // coordinate of an untextured quadric, stay as they were). The literal switch turns all of it off
-// (the ground's vertex arrays, CGroundCache.h, and the hand-overs to the rasteriser as well), so
+// (the ground's culling, CGroundCache.h, and the hand-overs to the rasteriser as well), so
 // the scene is drawn call by call as it always was; the frame benchmark and the identity test
 // compare the two.
 //

@@ -1,11 +1,11 @@
 // Drawing the whole scene: the sky sphere, the helicopter, the ground of coloured squares, the six
-// trees and, while lighting is on, the light. Everything goes out in immediate mode every frame.
+// trees and, while lighting is on, the light. All of it is drawn anew every frame.
 //
 // The order matters beyond depth: nothing after the ground sets a colour or a material, so the
 // trees (and, lit, the next frame's sky) show what the last ground square left.
 //
 // Unless DrawCache is literal, the quadrics come from display lists compiled on first use
-// (CDrawCache.h) and the ground from vertex arrays of only the squares that can make pixels
+// (CDrawCache.h) and the ground sends only the squares that can make pixels
 // (CGroundCache.h), with the same pixels and state as the immediate calls.
 #include <GL/glu.h>
 
@@ -57,7 +57,7 @@ void groundColour(GLint i, GLint j, GLfloat mcolor[4]) {
 // seen from above, so the front face points up.
 static const GLfloat kSquareCorners[4][2] = {{0, 0}, {1, 0}, {1, -1}, {0, -1}};
 
-// The ground from vertex arrays; made (without GL) on first use, laid out on the first draw.
+// The culled ground; made (without GL) on first use, laid out on the first draw.
 GroundCache& groundCache() {
   static GroundCache cache({kGroundFirst, kGroundLast, kGroundY, kSquareCorners, groundColour});
   return cache;
