@@ -7,6 +7,7 @@
 // and their difference (differing pixels red over a darkened literal frame).
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -325,6 +326,41 @@ TEST(DrawCacheLists, AreCompiledOnceAndReused) {
   EXPECT_EQ(DrawCache::shared().listCount(), lists);
   // Rotor: 5 quadrics, body: 7 more, the sky, the tree cone; and the fan.
   EXPECT_EQ(lists, 15);
+}
+
+// A new GL context (a window closed and another opened, as some tests do) has none of the old
+// one's lists: the cache compiles them again there, and the frame stays the literal one.
+TEST(DrawCacheContext, ANewWindowGetsListsOfItsOwn) {
+  testgl::resetState();
+  DrawCache::shared().literal = false;
+  setCamera();
+  myWorld.drawObject(textures);
+  glFinish();
+
+  glutDestroyWindow(testgl::windowId());
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutInitWindowPosition(100, 100);
+  glutInitWindowSize(testgl::kWindowSize, testgl::kWindowSize);
+  const int window = glutCreateWindow("hoverdrift tests");
+  glutDisplayFunc([] {});
+  for (int i = 0; i < 20; i++) {
+    glutMainLoopEvent();  // closes the old window, maps the new one
+  }
+  glutSetWindow(window);
+  glClearColor(0, 0, 0, 1);
+  testgl::resetState();
+  init();  // the textures belonged to the old context as well
+
+  myWorld.resetWorld();
+  xeye = 3;
+  yeye = 3.5;
+  zeye = 7;
+  xref = yref = zref = 0;
+  vangle = 50;
+  const Frame literal = drawFrames(true, 1);
+  const Frame fast = drawFrames(false, 1);
+  EXPECT_EQ(comparePictures(literal.image, fast.image, "new_window"), 0);
+  expectSameState(literal.state, fast.state);
 }
 
 }  // namespace

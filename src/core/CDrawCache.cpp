@@ -33,24 +33,41 @@ DrawCache& DrawCache::shared() {
   return cache;
 }
 
+template <typename Draw>
+void DrawCache::callCompiled(GLuint& list, Draw draw) {
+  if (list != 0 && glIsList(list) == GL_FALSE) {
+    // A list the current context does not know: the context is a new one (a test closed its
+    // GLUT window and opened another), and every list of the old one is gone with it.
+    for (QuadricList& entry : quadrics_) {
+      entry.list = 0;
+    }
+    for (FixedList& entry : fixed_) {
+      entry.list = 0;
+    }
+  }
+  if (list == 0) {
+    // GL_COMPILE, then the call: the first frame draws from the list like every later one.
+    list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+  }
+  glCallList(list);
+}
+
 void DrawCache::drawQuadric(const Quadric& q) {
   if (literal) {
     drawImmediate(q);
     return;
   }
-  for (const QuadricList& entry : quadrics_) {
-    if (sameQuadric(entry.quadric, q)) {
-      glCallList(entry.list);
-      return;
-    }
+  auto entry = quadrics_.begin();
+  while (entry != quadrics_.end() && !sameQuadric(entry->quadric, q)) {
+    ++entry;
   }
-  // GL_COMPILE, then a call: the first frame draws from the list like every later one.
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  drawImmediate(q);
-  glEndList();
-  quadrics_.push_back({q, list});
-  glCallList(list);
+  if (entry == quadrics_.end()) {
+    entry = quadrics_.insert(entry, {q, 0});
+  }
+  callCompiled(entry->list, [&q] { drawImmediate(q); });
 }
 
 void DrawCache::drawFixed(void (*immediate)()) {
@@ -58,18 +75,14 @@ void DrawCache::drawFixed(void (*immediate)()) {
     immediate();
     return;
   }
-  for (const FixedList& entry : fixed_) {
-    if (entry.immediate == immediate) {
-      glCallList(entry.list);
-      return;
-    }
+  auto entry = fixed_.begin();
+  while (entry != fixed_.end() && entry->immediate != immediate) {
+    ++entry;
   }
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  immediate();
-  glEndList();
-  fixed_.push_back({immediate, list});
-  glCallList(list);
+  if (entry == fixed_.end()) {
+    entry = fixed_.insert(entry, {immediate, 0});
+  }
+  callCompiled(entry->list, immediate);
 }
 
 void DrawCache::handOver() {

@@ -13,7 +13,10 @@
 // compare the two.
 //
 // Lists are compiled lazily, inside the first draw, never in a constructor: the scene's objects
-// exist before any GL context does. They live as long as the GL context, that is the program.
+// exist before any GL context does. They belong to the one current context (the program's
+// window); when that context is replaced by a new one, the first list name the new context does
+// not know tells the cache to compile all of them again. That takes the lists in a context to be
+// the cache's alone (nothing else in the program makes any), and one context at a time.
 #ifndef HOVERDRIFT_CORE_CDRAWCACHE_H
 #define HOVERDRIFT_CORE_CDRAWCACHE_H
 
@@ -73,6 +76,10 @@ class DrawCache {
     void (*immediate)();
     GLuint list;
   };
+  // Calls `list`, compiling it from `draw` first if there is none in the current context.
+  template <typename Draw>
+  void callCompiled(GLuint& list, Draw draw);
+
   // A frame uses some fifteen distinct quadrics: a linear search is cheaper than any map.
   std::vector<QuadricList> quadrics_;
   std::vector<FixedList> fixed_;
