@@ -10,13 +10,10 @@ hoverdrift_gl_test(test_app_input SOURCES test_app_input.cpp
 set_tests_properties(test_app_input PROPERTIES RESOURCE_LOCK x_input_focus)
 # The built program end to end: started on an X server of its own, `t` pressed, watched until it
 # flies, ended through the menu's " Quit".
-find_program(HOVERDRIFT_XVFB_PROGRAM Xvfb)
 if(HOVERDRIFT_XVFB_PROGRAM)
-  hoverdrift_gl_test(test_app_end_to_end SOURCES test_app_end_to_end.cpp
-    LIBS X11::X11 X11::Xtst)
+  hoverdrift_gl_test(test_app_end_to_end SOURCES test_app_end_to_end.cpp LIBS hoverdrift_testx)
   target_compile_definitions(test_app_end_to_end PRIVATE
-    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>"
-    HOVERDRIFT_XVFB="${HOVERDRIFT_XVFB_PROGRAM}")
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_app_end_to_end hoverdrift textures)
 else()
   message(WARNING "Xvfb not found: the end-to-end test of the program is left out")
