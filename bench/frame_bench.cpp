@@ -132,15 +132,7 @@ void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
     samples[step].push_back(since(start));
     start = now();
   };
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(projectionFieldOfView(), 1.0, dnear, dfar);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(xeye, yeye, zeye, xref, yref, zref, Vx, Vy, Vz);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
+  beginFrame();
   endStep(kSetUp);
   myWorld.drawSky(textures);
   endStep(kSky);

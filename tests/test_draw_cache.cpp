@@ -77,15 +77,7 @@ void expectSameState(const State& literal, const State& fast) {
 
 // Projection and camera from the shell's globals, as display sets them.
 void setCamera() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(projectionFieldOfView(), 1.0, dnear, dfar);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(xeye, yeye, zeye, xref, yref, zref, Vx, Vy, Vz);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
+  beginFrame();
 }
 
 struct Frame {

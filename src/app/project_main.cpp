@@ -188,7 +188,7 @@ void init() {
   }
 }
 
-void display() {
+void beginFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glMatrixMode(GL_PROJECTION);
@@ -201,7 +201,10 @@ void display() {
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
+}
 
+void display() {
+  beginFrame();
   myWorld.drawObject(textures);
 
   glFlush();

@@ -103,7 +103,10 @@ GLdouble projectionFieldOfView();
 
 // One-time GL settings and the seven texture loads. Needs the window's context.
 void init();
-// The display callback: one frame.
+// The start of every frame: clears it, and sets the projection and the camera from the globals
+// (the field of view bounded below 180 degrees), with depth test and back-face culling on.
+void beginFrame();
+// The display callback: one frame, beginFrame() and the scene, then the swap.
 void display();
 
 // Builds the right-button pop-up menu, with mainMenu as its callback. Called once by main.
