@@ -15,7 +15,9 @@ run_suite() {
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    # -noreset: some tests leave GLUT and connect again; the server must not reset in between when
+    # they were its only client.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
   else
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
   fi
