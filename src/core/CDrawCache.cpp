@@ -65,9 +65,30 @@ void DrawCache::drawQuadric(const Quadric& q) {
     ++entry;
   }
   if (entry == quadrics_.end()) {
-    entry = quadrics_.insert(entry, {q, 0});
+    entry = quadrics_.insert(entry, {q, 0, false, {0, 0, 0, 1}});
   }
   callCompiled(entry->list, [&q] { drawImmediate(q); });
+  if (q.texture && !entry->texCoordKnown) {
+    // Once per quadric in the program's life: the list has just set the current texture
+    // coordinate to its last vertex's.
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, entry->texCoord);
+    entry->texCoordKnown = true;
+  }
+}
+
+bool DrawCache::texCoordLeftBy(const Quadric& q, GLfloat texCoord[4]) const {
+  for (const QuadricList& entry : quadrics_) {
+    if (sameQuadric(entry.quadric, q)) {
+      if (!entry.texCoordKnown) {
+        return false;
+      }
+      for (int i = 0; i < 4; i++) {
+        texCoord[i] = entry.texCoord[i];
+      }
+      return true;
+    }
+  }
+  return false;
 }
 
 void DrawCache::drawFixed(void (*immediate)()) {

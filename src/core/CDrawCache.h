@@ -8,9 +8,9 @@
 // state, and calling it leaves the current normal and texture coordinate where the last vertex of
 // the immediate drawing leaves them (attributes a list does not send, such as the texture
 // coordinate of an untextured quadric, stay as they were). The literal switch turns all of it off
-// (the ground's culling, CGroundCache.h, and the hand-overs to the rasteriser as well), so
-// the scene is drawn call by call as it always was; the frame benchmark and the identity test
-// compare the two.
+// (the ground's culling, CGroundCache.h, the sky drawn after the ground, CWorldDraw.cpp, and the
+// hand-overs to the rasteriser as well), so the scene is drawn call by call as it always was; the
+// frame benchmark and the identity test compare the two.
 //
 // Lists are compiled lazily, inside the first draw, never in a constructor: the scene's objects
 // exist before any GL context does. They belong to the one current context (the program's
@@ -50,6 +50,12 @@ class DrawCache {
   // Otherwise its display list.
   void drawQuadric(const Quadric& q);
 
+  // The texture coordinate that drawing `q` leaves current (that of its last vertex), into
+  // `texCoord`; false while it is not known. Known for a quadric that generates texture
+  // coordinates once its list has been called: the cache reads it back after that first call.
+  // It depends only on the quadric, so it stays known in literal mode and in a new context.
+  bool texCoordLeftBy(const Quadric& q, GLfloat texCoord[4]) const;
+
   // Draws what `immediate` draws. Literal: calls it. Otherwise calls the display list compiled
   // from it on its first use, so `immediate` must draw the same every time it is called and set no
   // state that matters beyond its vertices.
@@ -71,6 +77,8 @@ class DrawCache {
   struct QuadricList {
     Quadric quadric;
     GLuint list;
+    bool texCoordKnown;
+    GLfloat texCoord[4];  // what the list leaves current, once texCoordKnown
   };
   struct FixedList {
     void (*immediate)();

@@ -4,6 +4,7 @@
 #ifndef HOVERDRIFT_SCENE_CWORLD_H
 #define HOVERDRIFT_SCENE_CWORLD_H
 
+#include <functional>
 #include <memory>
 
 #include <GL/gl.h>
@@ -53,10 +54,15 @@ class World {
   // 1 becomes 0, anything else 1. Changes no GL state.
   void toggleLight();
 
-  // Sky, helicopter, ground, trees and, while lightsOn is 1, the light, in that order.
-  void drawObject(GLuint* texture);
-  // drawObject's first and fourth steps (public so that a frame's cost can be taken apart): the
-  // sky sphere in white, and the six trees in the colour and material that are current.
+  // The steps of a frame.
+  enum class Step { kSky, kHelicopter, kGround, kTrees, kLight };
+  // The whole scene: sky, helicopter, ground, trees and, while lightsOn is 1, the light, in that
+  // order when drawn call by call; otherwise the sky may go after the ground, with the same pixels
+  // and state (CWorldDraw.cpp says when and why). `stepDone`, if given, is called after each step
+  // in the order the steps are drawn (the benchmark times them so).
+  void drawObject(GLuint* texture, const std::function<void(Step)>& stepDone = nullptr);
+  // drawObject's sky and trees (public so that a frame's cost can be taken apart): the sky sphere
+  // in white, and the six trees in the colour and material that are current.
   void drawSky(GLuint* texture);
   void drawTrees(GLuint* texture);
   // The 199 x 199 coloured squares of the plane y = -1. `texture` is not used.
