@@ -1,5 +1,15 @@
 # Test programs for the frame's speed-ups. The test draws the program's own scene with its own
 # textures, so it needs them built beside it in ./texture/.
 # The frame from display lists and a culled ground against the literal drawing: pixels and state.
-hoverdrift_gl_test(test_draw_cache SOURCES test_draw_cache.cpp LIBS hoverdrift_app)
+hoverdrift_gl_test(test_draw_cache SOURCES test_draw_cache.cpp LIBS hoverdrift_testframe)
 add_dependencies(test_draw_cache textures)
+# The same over a thousand random views, two frames each, colour, depth, stencil and state, and
+# under GL states that keep the sky first. Under the sanitizers a frame costs several times as
+# much: that round draws fewer random views.
+hoverdrift_gl_test(test_frame_identity SOURCES test_frame_identity.cpp LIBS hoverdrift_testframe)
+add_dependencies(test_frame_identity textures)
+if(HOVERDRIFT_SANITIZE)
+  target_compile_definitions(test_frame_identity PRIVATE HOVERDRIFT_RANDOM_VIEWS=300)
+else()
+  target_compile_definitions(test_frame_identity PRIVATE HOVERDRIFT_RANDOM_VIEWS=1000)
+endif()

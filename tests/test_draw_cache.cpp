@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,59 +19,20 @@
 #include "core/CDrawCache.h"
 #include "model/CPiece.h"
 #include "support/Feedback.h"
+#include "support/FrameIdentity.h"
 #include "support/GlTestWindow.h"
+#include "support/SceneViews.h"
 
 namespace {
 
-// The GL state one drawing leaves for the next.
-struct State {
-  GLfloat colour[4], normal[3], texCoord[4];
-  GLfloat ambient[4], diffuse[4];  // front material
-  GLint texture;                   // GL_TEXTURE_BINDING_2D
-  GLboolean texturing, lighting, vertexArray, colourArray;
-  GLint modelviewDepth, projectionDepth;
-  GLfloat modelview[16];
-};
-
-State captureState() {
-  State s{};
-  glGetFloatv(GL_CURRENT_COLOR, s.colour);
-  glGetFloatv(GL_CURRENT_NORMAL, s.normal);
-  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, s.texCoord);
-  glGetMaterialfv(GL_FRONT, GL_AMBIENT, s.ambient);
-  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, s.diffuse);
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture);
-  s.texturing = glIsEnabled(GL_TEXTURE_2D);
-  s.lighting = glIsEnabled(GL_LIGHTING);
-  s.vertexArray = glIsEnabled(GL_VERTEX_ARRAY);
-  s.colourArray = glIsEnabled(GL_COLOR_ARRAY);
-  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
-  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
-  glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
-  return s;
-}
-
-void expectSameFloats(const GLfloat* a, const GLfloat* b, int n, const char* what) {
-  for (int i = 0; i < n; i++) {
-    EXPECT_EQ(a[i], b[i]) << what << "[" << i << "]";
-  }
-}
+using testgl::GlState;
+using testgl::ViewCase;
 
 // Exact equality, component by component: the fast drawing must leave what the literal one does.
-void expectSameState(const State& literal, const State& fast) {
-  expectSameFloats(literal.colour, fast.colour, 4, "current colour");
-  expectSameFloats(literal.normal, fast.normal, 3, "current normal");
-  expectSameFloats(literal.texCoord, fast.texCoord, 4, "current texture coordinate");
-  expectSameFloats(literal.ambient, fast.ambient, 4, "front ambient material");
-  expectSameFloats(literal.diffuse, fast.diffuse, 4, "front diffuse material");
-  EXPECT_EQ(literal.texture, fast.texture) << "bound texture";
-  EXPECT_EQ(literal.texturing, fast.texturing) << "GL_TEXTURE_2D";
-  EXPECT_EQ(literal.lighting, fast.lighting) << "GL_LIGHTING";
-  EXPECT_EQ(literal.vertexArray, fast.vertexArray) << "GL_VERTEX_ARRAY";
-  EXPECT_EQ(literal.colourArray, fast.colourArray) << "GL_COLOR_ARRAY";
-  EXPECT_EQ(literal.modelviewDepth, fast.modelviewDepth) << "modelview stack depth";
-  EXPECT_EQ(literal.projectionDepth, fast.projectionDepth) << "projection stack depth";
-  expectSameFloats(literal.modelview, fast.modelview, 16, "modelview matrix");
+void expectSameState(const GlState& literal, const GlState& fast) {
+  for (const std::string& difference : testgl::stateDifferences(literal, fast)) {
+    ADD_FAILURE() << difference;
+  }
 }
 
 // Projection and camera from the shell's globals, as display sets them.
@@ -81,8 +41,8 @@ void setCamera() {
 }
 
 struct Frame {
-  testgl::Image image;
-  State state;
+  testgl::FrameBuffers buffers;
+  GlState state;
 };
 
 // `frames` frames as display draws them, without the swap, so the last stays in the back buffer.
@@ -93,79 +53,23 @@ Frame drawFrames(bool literal, int frames) {
     myWorld.drawObject(textures);
   }
   Frame frame;
-  frame.state = captureState();
-  frame.image = testgl::readBack();
+  frame.state = testgl::captureState();
+  frame.buffers = testgl::readFrame();
   DrawCache::shared().literal = false;
   return frame;
 }
 
-// Counts differing pixels; on any, saves the two frames and their difference and says where.
-int comparePictures(const testgl::Image& literal, const testgl::Image& fast,
+// Counts pixels that differ in colour; on any, saves the two frames and their difference and
+// says where.
+int comparePictures(const testgl::FrameBuffers& literal, const testgl::FrameBuffers& fast,
                     const std::string& name) {
-  int differing = 0;
-  testgl::Image diff = literal;
-  for (std::size_t p = 0; p < literal.rgb.size(); p += 3) {
-    const bool same = literal.rgb[p] == fast.rgb[p] && literal.rgb[p + 1] == fast.rgb[p + 1] &&
-                      literal.rgb[p + 2] == fast.rgb[p + 2];
-    if (same) {
-      for (int c = 0; c < 3; c++) {
-        diff.rgb[p + c] = static_cast<unsigned char>(literal.rgb[p + c] / 4);
-      }
-    } else {
-      differing++;
-      diff.rgb[p] = 255;
-      diff.rgb[p + 1] = 0;
-      diff.rgb[p + 2] = 0;
-    }
-  }
+  const int differing = testgl::comparePixels(literal, fast).colour;
   if (differing > 0) {
-    std::printf("%s: %d pixels differ; pictures:\n  %s\n  %s\n  %s\n", name.c_str(), differing,
-                testgl::savePng(literal, "draw_cache_" + name + "_literal").c_str(),
-                testgl::savePng(fast, "draw_cache_" + name + "_fast").c_str(),
-                testgl::savePng(diff, "draw_cache_" + name + "_diff").c_str());
+    std::printf("%s: %d pixels differ; pictures:\n  %s\n", name.c_str(), differing,
+                testgl::saveComparison(literal, fast, "draw_cache_" + name).c_str());
   }
   return differing;
 }
-
-// A scene to draw: the camera, the helicopter's pose and whether lighting is on.
-struct ViewCase {
-  const char* name;
-  GLdouble eye[3];
-  GLfloat ref[3];
-  GLfloat fieldOfView;
-  GLdouble climb;      // the helicopter raised by this much
-  GLdouble turn;       // then turned about its own vertical axis by this many degrees
-  GLdouble rotorSpin;  // rotors turned by this many degrees
-  bool lit;
-};
-
-// gtest names a failing case by this.
-void PrintTo(const ViewCase& v, std::ostream* os) {
-  *os << v.name;
-}
-
-// clang-format off
-const ViewCase kViews[] = {
-    // name            eye                   ref               fov    climb turn rotor  lit
-    {"start",          {3, 3.5, 7},          {0, 0, 0},        50,    0,    0,   0,     false},
-    {"lit",            {3, 3.5, 7},          {0, 0, 0},        50,    0,    0,   0,     true},
-    // As a take-off leaves it: 81 climb steps of 0.05 for eye and helicopter, fov 50 + 81 * 0.2.
-    {"flying",         {3, 7.55, 7},         {0, 4.05f, 0},    66.2f, 4.05, 0,   37,    false},
-    {"flying_lit",     {3, 7.55, 7},         {0, 4.05f, 0},    66.2f, 4.05, -30, 200,   true},
-    // At the ground's edge, looking back across it.
-    {"edge",           {98, 2, 97},          {0, 0, 0},        50,    0,    0,   0,     false},
-    {"edge_lit",       {-99, 1.5, -100},     {0, 0, 0},        50,    4,    45,  10,    true},
-    // Low over the ground, looking along it: squares cross the near plane and the sides.
-    {"low",            {-20, 0.2, 30},       {10, -1, -20},    70,    0,    0,   0,     false},
-    {"low_wide",       {0, 0.05, 12},        {0, -0.5, 0},     150,   2,    0,   5,     true},
-    // From high above, looking down: most of the ground in view, the far squares tiny.
-    {"high",           {10, 90, 40},         {0, 0, 0},        60,    0,    0,   0,     false},
-    // Outside the sky: the far plane cuts the ground.
-    {"outside",        {130, 60, 120},       {0, 0, 0},        40,    0,    0,   0,     true},
-    // Narrow view along a row of squares, far across the ground.
-    {"narrow",         {0, 1, 95},           {0.5f, -1, -100}, 19,    0,    0,   0,     false},
-};
-// clang-format on
 
 class DrawCacheTest : public ::testing::TestWithParam<ViewCase> {
  protected:
@@ -175,30 +79,7 @@ class DrawCacheTest : public ::testing::TestWithParam<ViewCase> {
   }
 
   // The scene of the case, from a fresh world, with the camera globals set.
-  void setUpScene(const ViewCase& v) {
-    testgl::resetState();
-    myWorld.resetWorld();
-    xeye = v.eye[0];
-    yeye = v.eye[1];
-    zeye = v.eye[2];
-    xref = v.ref[0];
-    yref = v.ref[1];
-    zref = v.ref[2];
-    Vx = 0;
-    Vy = 1;
-    Vz = 0;
-    vangle = v.fieldOfView;
-    dnear = 1;
-    dfar = 180;
-    myWorld.translate(0, v.climb, 0);
-    myWorld.modelRotate(1, v.turn);
-    myWorld.animate(v.rotorSpin);
-    if (v.lit) {
-      myWorld.toggleLight();
-      glEnable(GL_LIGHTING);
-      glEnable(GL_LIGHT0);
-    }
-  }
+  void setUpScene(const ViewCase& v) { testgl::setUpScene(testgl::sceneView(v)); }
 
   void TearDown() override {
     DrawCache::shared().literal = false;
@@ -215,7 +96,7 @@ TEST_P(DrawCacheTest, FrameEqualsLiteralFrameByteForByteAndLeavesTheSameState) {
   const int frames = v.lit ? 2 : 1;
   const Frame literal = drawFrames(true, frames);
   const Frame fast = drawFrames(false, frames);
-  EXPECT_EQ(comparePictures(literal.image, fast.image, v.name), 0);
+  EXPECT_EQ(comparePictures(literal.buffers, fast.buffers, v.name), 0);
   expectSameState(literal.state, fast.state);
 }
 
@@ -225,7 +106,7 @@ TEST_P(DrawCacheTest, FrameEqualsLiteralFrameByteForByteAndLeavesTheSameState) {
 TEST_P(DrawCacheTest, EachStepOfTheFrameLeavesTheSameState) {
   const ViewCase& v = GetParam();
   setUpScene(v);
-  State states[2][4];
+  GlState states[2][4];
   for (int path = 0; path < 2; path++) {
     // Both from the same state: the literal frame's leftovers would otherwise reach the second.
     testgl::resetState();
@@ -236,13 +117,13 @@ TEST_P(DrawCacheTest, EachStepOfTheFrameLeavesTheSameState) {
     DrawCache::shared().literal = path == 0;
     setCamera();
     myWorld.drawSky(textures);
-    states[path][0] = captureState();
+    states[path][0] = testgl::captureState();
     myWorld.myHelicopter->draw(textures);
-    states[path][1] = captureState();
+    states[path][1] = testgl::captureState();
     myWorld.drawGround(textures);
-    states[path][2] = captureState();
+    states[path][2] = testgl::captureState();
     myWorld.drawTrees(textures);
-    states[path][3] = captureState();
+    states[path][3] = testgl::captureState();
     glFinish();
   }
   const char* const steps[4] = {"sky", "helicopter", "ground", "trees"};
@@ -277,7 +158,7 @@ TEST_P(DrawCacheTest, GroundInFeedbackModeReportsWhatTheLiteralDrawingReports) {
   EXPECT_TRUE(triangles[0] == triangles[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, DrawCacheTest, ::testing::ValuesIn(kViews),
+INSTANTIATE_TEST_SUITE_P(Views, DrawCacheTest, ::testing::ValuesIn(testgl::kFixedViews),
                          [](const ::testing::TestParamInfo<ViewCase>& info) {
                            return std::string(info.param.name);
                          });
@@ -286,14 +167,14 @@ INSTANTIATE_TEST_SUITE_P(Views, DrawCacheTest, ::testing::ValuesIn(kViews),
 // call, and touches neither colour nor normal.
 TEST(DrawCacheFan, LeavesTheRimTextureCoordinate) {
   testgl::resetState();
-  State states[2];
+  GlState states[2];
   for (int path = 0; path < 2; path++) {
     DrawCache::shared().literal = path == 0;
     glColor3f(0.25f, 0.5f, 0.75f);
     glNormal3f(0.6f, 0.8f, 0);
     glTexCoord2f(0.3f, 0.7f);
     DrawCache::shared().drawFixed(drawCapFan);
-    states[path] = captureState();
+    states[path] = testgl::captureState();
   }
   DrawCache::shared().literal = false;
   expectSameState(states[0], states[1]);
@@ -351,7 +232,7 @@ TEST(DrawCacheContext, ANewWindowGetsListsOfItsOwn) {
   vangle = 50;
   const Frame literal = drawFrames(true, 1);
   const Frame fast = drawFrames(false, 1);
-  EXPECT_EQ(comparePictures(literal.image, fast.image, "new_window"), 0);
+  EXPECT_EQ(comparePictures(literal.buffers, fast.buffers, "new_window"), 0);
   expectSameState(literal.state, fast.state);
 }
 

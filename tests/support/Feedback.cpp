@@ -5,7 +5,8 @@
 namespace testgl {
 
 std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
-                                             std::size_t bufferFloats) {
+                                             std::size_t bufferFloats,
+                                             std::vector<FeedbackMark>* marks) {
   std::vector<GLfloat> buffer(bufferFloats);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
   glRenderMode(GL_FEEDBACK);
@@ -47,6 +48,9 @@ std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
         i += 2 * kVertexFloats;
         break;
       case GL_PASS_THROUGH_TOKEN:
+        if (marks != nullptr) {
+          marks->push_back({buffer[i], polygons.size()});
+        }
         i += 1;
         break;
       default:

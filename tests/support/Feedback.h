@@ -20,11 +20,19 @@ struct FeedbackPolygon {
   std::vector<FeedbackVertex> vertices;
 };
 
+// A glPassThrough(value) that `draw` called, after `polygonsBefore` polygons.
+struct FeedbackMark {
+  GLfloat value;
+  std::size_t polygonsBefore;
+};
+
 // Runs `draw` in feedback mode with GL_3D_COLOR_TEXTURE and returns the polygons it produced.
 // Points, lines and bitmaps are ignored. Triangle fans and quadric strips arrive as triangles or
-// quads: GL reports every primitive as a polygon.
+// quads: GL reports every primitive as a polygon. If `marks` is given, it receives the
+// pass-through tokens, in order.
 std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
-                                             std::size_t bufferFloats = 1 << 22);
+                                             std::size_t bufferFloats = 1 << 22,
+                                             std::vector<FeedbackMark>* marks = nullptr);
 
 // The modelview-projection combination that maps object coordinates to the window, for mapping
 // expected object-space points to where feedback reports them.

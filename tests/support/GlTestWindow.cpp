@@ -59,6 +59,21 @@ void createWindow(int* argc, char** argv) {
   resetState();
 }
 
+void reopenWindow(unsigned int displayMode) {
+  glutDestroyWindow(gWindow);
+  glutInitDisplayMode(displayMode);
+  glutInitWindowPosition(100, 100);
+  glutInitWindowSize(kWindowSize, kWindowSize);
+  gWindow = glutCreateWindow("hoverdrift tests");
+  glutDisplayFunc([] {});
+  for (int i = 0; i < 20; i++) {
+    glutMainLoopEvent();  // closes the old window, maps the new one
+  }
+  glutSetWindow(gWindow);
+  glClearColor(0, 0, 0, 1);
+  resetState();
+}
+
 void resetState() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -17,6 +17,11 @@ constexpr int kWindowSize = 600;
 // The GLUT window id of the test window.
 int windowId();
 
+// Closes the test window and opens another of the same size and place with GLUT display mode
+// `displayMode` (for example with GLUT_STENCIL added), current from then on. Its GL context is a
+// new one: display lists and textures of the old one are gone. resetState() has been applied.
+void reopenWindow(unsigned int displayMode);
+
 // Puts GL back into the state the program's init leaves it in (identity matrices, depth test and
 // back-face culling on, smooth shading, no lighting or texturing, white colour), so each test
 // starts from the same place.
