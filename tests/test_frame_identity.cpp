@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -91,14 +92,15 @@ struct DrawnFrame {
   bool skyLast() const { return !order.empty() && order.front() != Step::kSky; }
 };
 
-// GL set up for a case beyond the view itself (blending and so on); called after setUpScene.
-using ExtraState = void (*)();
+// GL set up for a case beyond the view itself (blending, the current attributes a frame starts
+// with, and so on); called after setUpScene.
+using ExtraState = std::function<void()>;
 
 // The view's frames as display draws them (without the swap, so each stays in the back buffer
 // to be read), from the view's own start.
 std::vector<DrawnFrame> drawView(const SceneView& v, bool literal, ExtraState extra) {
   testgl::setUpScene(v);
-  if (extra != nullptr) {
+  if (extra) {
     extra();
   }
   DrawCache::shared().literal = literal;
@@ -407,6 +409,46 @@ void rimView(Random& r, SceneView& v) {
   lookAlong(v, look, 10);
 }
 
+// The current attributes a frame starts from, as whatever was drawn before it left them: the
+// colour, normal, texture coordinate and front material. The literal frame's sky shows that
+// material when lit, and its main rotor's shaft the sky's own last texture coordinate; the fast
+// frame must too. Half the views start from GL's defaults, as the program's first frame does.
+struct StartState {
+  bool own = false;
+  GLfloat colour[4], normal[3], texCoord[4], ambient[4], diffuse[4];
+  void set() const {
+    if (!own) {
+      return;
+    }
+    glColor4fv(colour);
+    glNormal3fv(normal);
+    glTexCoord4fv(texCoord);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  }
+};
+
+StartState randomStart(Random& r) {
+  StartState s;
+  s.own = r.chance(0.5);
+  double n[3];
+  r.direction(n);
+  for (int k = 0; k < 3; k++) {
+    s.colour[k] = static_cast<GLfloat>(r.uniform(0, 1));
+    s.normal[k] = static_cast<GLfloat>(n[k]);
+    s.ambient[k] = static_cast<GLfloat>(r.uniform(0, 1));
+    s.diffuse[k] = static_cast<GLfloat>(r.uniform(0, 1));
+  }
+  s.colour[3] = s.ambient[3] = s.diffuse[3] = 1;
+  // Not whole numbers: the textures repeat, so any whole texture coordinate shows the texel the
+  // sky's last one, (0, 0), shows.
+  s.texCoord[0] = static_cast<GLfloat>(r.uniform(0.1, 0.9));
+  s.texCoord[1] = static_cast<GLfloat>(r.uniform(0.1, 0.9));
+  s.texCoord[2] = 0;
+  s.texCoord[3] = 1;
+  return s;
+}
+
 struct ViewKind {
   const char* name;
   void (*place)(Random& r, SceneView& v);  // the camera, after randomPose
@@ -441,7 +483,8 @@ TEST_P(RandomViews, TwoFramesEachByteForByte) {
     v.name = std::string(kind.name) + "_" + std::to_string(i);
     randomPose(r, v);
     kind.place(r, v);
-    compareView(v, outcome);
+    const StartState start = randomStart(r);
+    compareView(v, outcome, [&start] { start.set(); });
   }
   expectAllIdentical(outcome, std::string(kind.name) + " views");
   EXPECT_GE(outcome.skyLastFrames, kind.leastSkyLastShare * outcome.fastFrames)
