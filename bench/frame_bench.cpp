@@ -3,10 +3,13 @@
 // drawing that sends every call one by one, against a frame that only clears and swaps.
 //
 // Run it from the build folder, where ./texture/ is:
-//   ./bench/frame_bench [--frames N] [--warmup N] [--only VIEW literal|lists]
+//   ./bench/frame_bench [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists]
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per core), so
-// compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. Without a display, run it under
+// compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. --cpus 0,1 gives the figure of a
+// two-core machine: the process and the rasteriser's threads are held to processors 0 and 1, and
+// LP_NUM_THREADS, unless set, becomes the number of processors listed (the same as
+// LP_NUM_THREADS=2 taskset -c 0,1 ./bench/frame_bench). Without a display, run it under
 // xvfb-run -a -s "-screen 0 1280x1024x24".
 //
 // Every timed frame ends with glFinish before the clock is read, so a figure is the whole work of
@@ -15,9 +18,11 @@
 // the rasteriser: its parts add up to a little more than the frame.
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,10 +124,27 @@ void drawFrame(Drawing drawing) {
   glFinish();
 }
 
-// The frame's steps, in display's and drawObject's order, each timed on its own.
+// The frame's steps, each timed on its own in the order drawObject draws them (the lists may
+// draw the sky after the ground).
 enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kFinish, kStepCount };
 const char* const kStepNames[kStepCount] = {"clear+camera", "sky",   "helicopter",
                                             "ground",       "trees", "light+swap"};
+
+Step stepOf(World::Step step) {
+  switch (step) {
+    case World::Step::kSky:
+      return kSky;
+    case World::Step::kHelicopter:
+      return kHelicopter;
+    case World::Step::kGround:
+      return kGround;
+    case World::Step::kTrees:
+      return kTrees;
+    case World::Step::kLight:
+      break;
+  }
+  return kFinish;  // the light is timed with the swap
+}
 
 void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
   DrawCache::shared().literal = drawing == kLiteral;
@@ -134,17 +156,12 @@ void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
   };
   beginFrame();
   endStep(kSetUp);
-  myWorld.drawSky(textures);
-  endStep(kSky);
-  myWorld.myHelicopter->draw(textures);
-  endStep(kHelicopter);
-  myWorld.drawGround(textures);
-  endStep(kGround);
-  myWorld.drawTrees(textures);
-  endStep(kTrees);
-  if (myWorld.lightsOn == 1) {
-    myWorld.myLight->draw(textures);
-  }
+  myWorld.drawObject(textures, [&](World::Step step) {
+    // The light's time runs on into the swap's.
+    if (step != World::Step::kLight) {
+      endStep(stepOf(step));
+    }
+  });
   glFlush();
   glutSwapBuffers();
   endStep(kFinish);
@@ -230,6 +247,47 @@ void flyingView() {
 const View kViews[] = {{"start", startView}, {"lit", litView}, {"flying", flyingView}};
 constexpr int kViewCount = sizeof(kViews) / sizeof(kViews[0]);
 
+// Reads a processor list such as "0,1" or "0-3,8" into `set`; false if `text` is not one.
+bool parseCpuList(const char* text, cpu_set_t* set) {
+  CPU_ZERO(set);
+  const char* p = text;
+  auto number = [&p](long* n) {
+    if (*p < '0' || *p > '9') {
+      return false;
+    }
+    *n = 0;
+    while (*p >= '0' && *p <= '9') {
+      *n = *n * 10 + (*p++ - '0');
+      if (*n >= CPU_SETSIZE) {
+        return false;
+      }
+    }
+    return true;
+  };
+  while (true) {
+    long first = 0, last = 0;
+    if (!number(&first)) {
+      return false;
+    }
+    last = first;
+    if (*p == '-') {
+      ++p;
+      if (!number(&last) || last < first) {
+        return false;
+      }
+    }
+    for (long c = first; c <= last; c++) {
+      CPU_SET(c, set);
+    }
+    if (*p == '\0') {
+      return true;
+    }
+    if (*p++ != ',') {
+      return false;
+    }
+  }
+}
+
 void printRow(const char* view, const char* drawing, const Figures& f) {
   std::printf("  %-8s %-8s %9.2f %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
               f.cpu, f.app);
@@ -239,18 +297,22 @@ void printRow(const char* view, const char* drawing, const Figures& f) {
 
 int main(int argc, char** argv) {
   const char* onlyView = nullptr;
+  const char* cpus = nullptr;
   bool onlyLiteral = false;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       gFrames = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--warmup") == 0 && i + 1 < argc) {
       gWarmup = std::max(0, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc) {
+      cpus = argv[++i];
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 2 < argc) {
       onlyView = argv[++i];
       onlyLiteral = std::strcmp(argv[++i], "literal") == 0;
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--warmup N] [--only VIEW literal|lists]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr, "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -258,6 +320,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_bench: no ./texture/ here; run it from the build folder.\n");
     return 1;
   }
+
+  // Before the GL context exists: llvmpipe starts its threads with it, and they inherit the
+  // affinity and read LP_NUM_THREADS then.
+  if (cpus != nullptr) {
+    cpu_set_t set;
+    if (!parseCpuList(cpus, &set)) {
+      std::fprintf(
+          stderr, "frame_bench: --cpus wants processor numbers such as 0,1 or 0-3, not %s\n", cpus);
+      return 2;
+    }
+    if (sched_setaffinity(0, sizeof set, &set) != 0) {
+      std::fprintf(stderr, "frame_bench: cannot hold the process to processors %s: %s\n", cpus,
+                   std::strerror(errno));
+      return 1;
+    }
+    if (std::getenv("LP_NUM_THREADS") == nullptr) {
+      setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set)).c_str(), 1);
+    }
+  }
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof allowed, &allowed);
 
   // The window as main() opens it.
   glutInit(&argc, argv);
@@ -275,8 +359,11 @@ int main(int argc, char** argv) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("Hoverdrift frame benchmark: %dx%d window, %s\n", winWidth, winHeight,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("LP_NUM_THREADS=%s; %d frames per figure after %d warm-up frames; ms per frame\n",
-              threads != nullptr ? threads : "(default)", gFrames, gWarmup);
+  std::printf(
+      "LP_NUM_THREADS=%s; %d processors (%s); %d frames per figure after %d warm-up "
+      "frames; ms per frame\n",
+      threads != nullptr ? threads : "(default)", CPU_COUNT(&allowed),
+      cpus != nullptr ? cpus : "not pinned by --cpus", gFrames, gWarmup);
 
   DrawCache& cache = DrawCache::shared();
 
