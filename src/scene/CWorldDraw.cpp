@@ -138,7 +138,8 @@ bool skyClearOfFarPlane() {
 // Drawn call by call (DrawCache literal) the order is sky, helicopter, ground, trees, light, and
 // each step inherits state that it does not set itself:
 //  - the sky sets white but no material: lit, it shows the front material current at the frame's
-//    start, which is what the previous frame's last ground square left (GL's default at first);
+//    start, which is what the previous frame's last ground square left (GL's default, or what
+//    else was drawn before, on the first frame);
 //  - the main rotor draws its shaft textured but without texture coordinates: it shows the texel
 //    at the sky's last texture coordinate;
 //  - the ground sends no normal: lit, its squares take the helicopter's last normal;
@@ -166,8 +167,9 @@ bool skyClearOfFarPlane() {
 //  - Only while GL is set up as the program draws (drawnAsTheProgramDraws): in feedback and
 //    selection the primitives would be reported in another order, and blending, a logic op, a
 //    stencil test, another depth function or no depth writes make a pixel depend on the order of
-//    its fragments. Otherwise, and until the sky's list has been drawn once (which tells its last
-//    texture coordinate), the old order is kept.
+//    its fragments. An alpha test drops a fragment by its own alpha whatever the order, but it is
+//    left to the old order too: nothing above accounts for it. Otherwise, and until the sky's list
+//    has been drawn once (which tells its last texture coordinate), the old order is kept.
 // The rasteriser is handed what has been sent (DrawCache::handOver) right after the clear,
 // between the helicopter's parts and between the steps, so that with few cores it fills while this
 // thread sends the next part instead of waiting for the whole helicopter.
