@@ -1,5 +1,5 @@
-// The application shell: its globals, the frame loop, the input callbacks and the flight
-// animations.
+// The application shell's one header: its globals, its constants and its functions, defined in the
+// files of src/app by role (globals, startup, frame, menu, input, flight).
 //
 // Controls (upper and lower case alike):
 //   t             take off; ignored while flying, and during a take-off or landing it starts

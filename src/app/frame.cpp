@@ -1,0 +1,34 @@
+// One frame: the projection and the camera from the globals, then the scene, then the swap.
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <algorithm>
+
+#include "app/project_main.h"
+
+GLdouble projectionFieldOfView() {
+  return std::min(vangle, kMaxProjectionFieldOfView);
+}
+
+void beginFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(projectionFieldOfView(), 1.0, dnear, dfar);
+
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(xeye, yeye, zeye, xref, yref, zref, Vx, Vy, Vz);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+void display() {
+  beginFrame();
+  myWorld.drawObject(textures);
+
+  glFlush();
+  glutSwapBuffers();
+}
