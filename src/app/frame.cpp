@@ -15,7 +15,7 @@ void beginFrame() {
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(projectionFieldOfView(), 1.0, dnear, dfar);
+  gluPerspective(projectionFieldOfView(), windowAspect, dnear, dfar);
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

@@ -21,3 +21,4 @@ GLfloat height = 0;
 World myWorld;
 
 const char* const kWindowTitle = "Hoverdrift: By Brenvik and Qualtro";
+const char* const kControlsHint = "Hoverdrift: press h or F1 in the window to see the controls.";

@@ -128,6 +128,13 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
       vangle = vangle - kZoomStep;
       clampFieldOfView();
       break;
+    case 'f':
+    case 'F':
+      toggleFullScreen();
+      break;
+    case kEscapeKey:
+      quit();
+      break;
     default:
       break;
   }
@@ -135,7 +142,9 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
 }
 
 void processSpecialKeys(int key, int /*x*/, int /*y*/) {
-  if (isArrowKey(key)) {
+  if (key == GLUT_KEY_F11) {
+    toggleFullScreen();
+  } else if (isArrowKey(key)) {
     // GLUT answers this only inside an input callback, for the event being delivered.
     const int mod = glutGetModifiers();
     if (mod == GLUT_ACTIVE_CTRL) {

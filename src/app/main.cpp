@@ -1,6 +1,8 @@
 // Hoverdrift: a helicopter to take off, fly and land over a ground of coloured squares inside a
 // sky sphere. The controls are listed in project_main.h.
-#include <GL/glut.h>
+#include <GL/freeglut.h>
+
+#include <cstdio>
 
 #include "app/project_main.h"
 
@@ -8,7 +10,7 @@ int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  glutInitWindowPosition(100, 100);
+  glutInitWindowPosition(kWindowX, kWindowY);
   glutInitWindowSize(winWidth, winHeight);
   glutCreateWindow(kWindowTitle);
   glClearColor(0, 0, 0, 1);
@@ -20,9 +22,15 @@ int main(int argc, char** argv) {
   glutMouseFunc(mouseAction);
   glutKeyboardFunc(keyboardAction);
   glutSpecialFunc(processSpecialKeys);
+  glutReshapeFunc(reshape);
   // No idle callback: the keys, the menu and the animations install and remove their own.
 
   glutAttachMenu(GLUT_RIGHT_BUTTON);
+  // Closing the window from the window manager ends the program as Quit does, with status 0.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
+
+  std::printf("%s\n", kControlsHint);
+  std::fflush(stdout);
   glutMainLoop();
   return 0;
 }

@@ -1,8 +1,6 @@
 // The right-button pop-up menu: Reset, the lights, Quit.
 #include <GL/glut.h>
 
-#include <cstdlib>
-
 #include "app/project_main.h"
 
 void menu() {
@@ -46,7 +44,7 @@ void mainMenu(GLint option) {
       }
       break;
     case kMenuQuit:
-      std::exit(0);
+      quit();
     default:
       break;
   }

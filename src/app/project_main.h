@@ -40,6 +40,13 @@ extern GLfloat height;             // height climbed since the last take-off beg
 extern World myWorld;
 
 extern const char* const kWindowTitle;
+// The line printed at start that tells how to see the controls.
+extern const char* const kControlsHint;
+constexpr int kWindowX = 100, kWindowY = 100;  // where the window opens, in screen pixels
+
+// The window's width / height, set on every resize: the projection keeps the picture's proportions
+// whatever the window's shape. 1.0 until the first resize, and at the default 600 x 600.
+extern GLdouble windowAspect;
 
 // --- The constants of flying, each with its unit -------------------------------------------------
 
@@ -85,6 +92,9 @@ constexpr GLfloat kResetFieldOfView = 50.0f;  // degrees
 constexpr GLfloat kResetNear = 1.0f;
 constexpr GLfloat kResetFar = 180.0f;
 
+// The character GLUT delivers for the Esc key.
+constexpr unsigned char kEscapeKey = 27;
+
 // Values of the right-button menu's entries.
 constexpr GLint kMenuReset = 1;
 constexpr GLint kMenuLights = 2;
@@ -108,6 +118,14 @@ void init();
 void beginFrame();
 // The display callback: one frame, beginFrame() and the scene, then the swap.
 void display();
+
+// Reshape callback: the viewport takes the whole window and windowAspect its proportions.
+void reshape(int width, int height);
+// Full screen, or back to the size and place the window had before.
+void toggleFullScreen();
+bool isFullScreen();
+// Ends the program with status 0, as the menu's " Quit" does.
+void quit();
 
 // Builds the right-button pop-up menu, with mainMenu as its callback. Called once by main.
 void menu();

@@ -20,7 +20,7 @@ const char* const kTexturePaths[7] = {
 void init() {
   // Neither matrix is reset first: display rebuilds both every frame.
   glMatrixMode(GL_PROJECTION);
-  gluPerspective(projectionFieldOfView(), 1.0, dnear, dfar);
+  gluPerspective(projectionFieldOfView(), windowAspect, dnear, dfar);
   glMatrixMode(GL_MODELVIEW);
   gluLookAt(xeye, yeye, zeye, xref, yref, zref, Vx, Vy, Vz);
 
