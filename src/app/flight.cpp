@@ -52,7 +52,7 @@ void takeOffAnimation() {
   }
   // 0.05 is not exact in single precision: 80 steps fall just short of 4, the 81st passes it.
   if (height >= kTakeOffHeight) {
-    glutIdleFunc(flyingAnimation);
+    setAnimation(flyingAnimation);
     flight = true;
   }
   glutPostRedisplay();
@@ -84,7 +84,7 @@ void landingAnimation() {
     myWorld.animate(theta);
   }
   if (helispeed <= 0) {
-    glutIdleFunc(nullptr);
+    setAnimation(nullptr);
     helispeed = 0;
     height = 0;
   }

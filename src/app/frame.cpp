@@ -1,10 +1,13 @@
-// One frame: the projection and the camera from the globals, then the scene, then the swap.
+// One frame: the projection and the camera from the globals, then the scene, the help panel when
+// it is shown and a screenshot when one was asked for, then the swap.
 #include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
 
+#include "app/helppanel.h"
 #include "app/project_main.h"
+#include "app/screenshot.h"
 
 GLdouble projectionFieldOfView() {
   return std::min(vangle, kMaxProjectionFieldOfView);
@@ -28,6 +31,10 @@ void beginFrame() {
 void display() {
   beginFrame();
   myWorld.drawObject(textures);
+  if (helpShown()) {
+    drawHelpPanel();
+  }
+  saveRequestedScreenshot();
 
   glFlush();
   glutSwapBuffers();

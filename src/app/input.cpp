@@ -3,7 +3,9 @@
 #include <GL/glut.h>
 
 #include "app/camera.h"
+#include "app/helppanel.h"
 #include "app/project_main.h"
+#include "app/screenshot.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
       // flight turns true only once the climb is done, so a take-off or a landing in progress
       // starts the take-off again from where the helicopter hangs.
       if (!flight) {
-        glutIdleFunc(takeOffAnimation);
+        setAnimation(takeOffAnimation);
         height = 0;
         helispeed = kTakeOffStartSpeed;
       }
@@ -114,7 +116,7 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'l':
     case 'L':
       if (flight) {
-        glutIdleFunc(landingAnimation);
+        setAnimation(landingAnimation);
         flight = false;
       }
       break;
@@ -132,6 +134,14 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'F':
       toggleFullScreen();
       break;
+    case 'h':
+    case 'H':
+      toggleHelp();
+      break;
+    case 'p':
+    case 'P':
+      requestScreenshot();
+      break;
     case kEscapeKey:
       quit();
       break;
@@ -142,7 +152,9 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
 }
 
 void processSpecialKeys(int key, int /*x*/, int /*y*/) {
-  if (key == GLUT_KEY_F11) {
+  if (key == GLUT_KEY_F1) {
+    toggleHelp();
+  } else if (key == GLUT_KEY_F11) {
     toggleFullScreen();
   } else if (isArrowKey(key)) {
     // GLUT answers this only inside an input callback, for the event being delivered.

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   glutKeyboardFunc(keyboardAction);
   glutSpecialFunc(processSpecialKeys);
   glutReshapeFunc(reshape);
-  // No idle callback: the keys, the menu and the animations install and remove their own.
+  // No animation runs yet: the keys, the menu and the animations install and remove their own.
 
   glutAttachMenu(GLUT_RIGHT_BUTTON);
   // Closing the window from the window manager ends the program as Quit does, with status 0.

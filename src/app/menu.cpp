@@ -28,7 +28,7 @@ void mainMenu(GLint option) {
       glDisable(GL_LIGHTING);
       // Whatever animation ran stops at once. helispeed, height and the animations' clocks stay:
       // the next take-off sets the first two again.
-      glutIdleFunc(nullptr);
+      setAnimation(nullptr);
       flight = false;
       break;
     case kMenuLights:
