@@ -4,15 +4,27 @@
 
 #include <cstdio>
 
+#include "app/CCommandLine.h"
 #include "app/project_main.h"
 
 int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  // The program's own options come first and leave GLUT's in argv: --help and --version, a wrong
+  // command line and missing textures all answer before anything needs a display.
+  const CommandLine options(&argc, argv);
+  if (options.action() != CommandLine::Action::kRun) {
+    return options.finish();
+  }
+  chooseTextureFolder(options.textures(), argv[0]);
+  // The window's place and size are set before glutInit, so that GLUT's -geometry overrides them.
   glutInitWindowPosition(kWindowX, kWindowY);
   glutInitWindowSize(winWidth, winHeight);
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutCreateWindow(kWindowTitle);
+  if (options.fullScreen()) {
+    toggleFullScreen();
+  }
   glClearColor(0, 0, 0, 1);
   init();
   menu();

@@ -122,7 +122,15 @@ int millisecondClock();
 // kMaxProjectionFieldOfView.
 GLdouble projectionFieldOfView();
 
-// One-time GL settings and the seven texture loads. Needs the window's context.
+// Chooses the one folder init() loads the seven textures from (CTextureFolder.h): `given`, the
+// --textures folder, when it is not null, else the first that exists of ./texture/, texture/
+// beside the program and ../share/hoverdrift/texture/ from the program's folder, which is found
+// from /proc/self/exe or else argv0. When none exists, ends the program with status 1 after the
+// loader's message for the first folder's grass.bmp (./texture/grass.bmp without --textures) and
+// a line that tells where it looked. Needs no display.
+void chooseTextureFolder(const char* given, const char* argv0);
+// One-time GL settings and the seven texture loads, from ./texture/ unless chooseTextureFolder
+// chose another folder. Needs the window's context.
 void init();
 // The start of every frame: clears it, and sets the projection and the camera from the globals
 // (the field of view bounded below 180 degrees), with depth test and back-face culling on.
