@@ -5,6 +5,11 @@
 HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libpng-dev"
 # And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots.
 HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libx11-dev libxtst-dev"
+# And what the install and package tests run: cpack's Debian package with dpkg-shlibdeps (which
+# needs file), desktop-file-validate, man and groff.
+HOVERDRIFT_PACKAGING_PACKAGES="dpkg-dev file desktop-file-utils man-db groff-base"
+# For tools/make_animation.sh alone: ImageMagick turns the recorded frames into a GIF.
+HOVERDRIFT_DOCS_PACKAGES="imagemagick"
 
 hoverdrift_missing_packages() {
   local missing=""
