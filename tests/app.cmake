@@ -23,3 +23,5 @@ endif()
 hoverdrift_test(test_startup SOURCES test_startup.cpp)
 target_compile_definitions(test_startup PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
 add_dependencies(test_startup hoverdrift textures)
+# The animations' pace on a fake clock: steps per second at any frame rate, the bound per frame.
+hoverdrift_test(test_pace SOURCES test_pace.cpp LIBS hoverdrift_app)
