@@ -25,3 +25,6 @@ target_compile_definitions(test_startup PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FIL
 add_dependencies(test_startup hoverdrift textures)
 # The animations' pace on a fake clock: steps per second at any frame rate, the bound per frame.
 hoverdrift_test(test_pace SOURCES test_pace.cpp LIBS hoverdrift_app)
+# The window in a real GLUT window: resized by X, the help panel over the scene, screenshots.
+hoverdrift_gl_test(test_app_window SOURCES test_app_window.cpp LIBS hoverdrift_app X11::X11)
+add_dependencies(test_app_window textures)
