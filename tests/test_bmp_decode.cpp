@@ -107,13 +107,19 @@ TEST(BmpDecode, FixtureTableDecodesOrFailsAsExpected) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Decoded d(c.file);
+    // A case that goes wrong goes on to the next, so one run names every failing case.
     if (c.outcome != Outcome::Decode) {
       EXPECT_EQ(d.image, nullptr);
-      ASSERT_NE(d.message, nullptr);
-      EXPECT_STREQ(d.message, messageFor(c.outcome));
+      EXPECT_NE(d.message, nullptr);
+      if (d.message != nullptr) {
+        EXPECT_STREQ(d.message, messageFor(c.outcome));
+      }
       continue;
     }
-    ASSERT_NE(d.image, nullptr) << (d.message != nullptr ? d.message : "(no message)");
+    EXPECT_NE(d.image, nullptr) << (d.message != nullptr ? d.message : "(no message)");
+    if (d.image == nullptr) {
+      continue;
+    }
     EXPECT_EQ(d.image->sizeX, c.width);
     EXPECT_EQ(d.image->sizeY, c.height);
     ASSERT_EQ(c.rgb.size(), static_cast<std::size_t>(c.width) * c.height);
