@@ -1,7 +1,7 @@
 # Test programs for this area: the icon, the install and the Debian package.
 
 # The committed icon against what make_icon draws now, on the test run's display.
-hoverdrift_test(test_icon SOURCES test_icon.cpp LIBS hoverdrift_testrun PNG::PNG)
+hoverdrift_gl_test(test_icon SOURCES test_icon.cpp LIBS hoverdrift_testrun)
 target_compile_definitions(test_icon PRIVATE MAKE_ICON="$<TARGET_FILE:make_icon>")
 add_dependencies(test_icon make_icon textures)
 

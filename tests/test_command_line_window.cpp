@@ -100,10 +100,10 @@ TEST(CommandLineWindow, FullScreenFromTheStartAndBackWithF) {
   EXPECT_TRUE(waitFor(
       [&] {
         g = geometryOf(dpy, w);
-        return g.width == kScreenWidth && g.height == kScreenHeight;
+        return g.width == kScreenWidth && g.height == kScreenHeight && g.x == 0 && g.y == 0;
       },
       kLimit))
-      << "the window is " << g.width << " x " << g.height;
+      << "the window is " << g.width << " x " << g.height << " at (" << g.x << ", " << g.y << ")";
 
   // f leaves full screen for the size and place the window asks for without the option.
   xprog::focusAndPoint(dpy, w, 300, 300);

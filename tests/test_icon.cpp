@@ -3,13 +3,12 @@
 // the helicopter or a texture changes, tools/make_icon.sh draws the icon anew for the commit.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/PngRead.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -20,31 +19,6 @@ constexpr int kIconSize = 128;  // pixels, as installed in hicolor/128x128
 constexpr double kMaxMeanDifference = 1.0;  // levels of 255, over all channels
 constexpr double kMaxChangedShare = 0.01;   // of pixels with a channel off by more than ...
 constexpr int kChangedBy = 24;              // ... this many levels
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;  // rows top first
-  std::string problem;
-};
-
-Picture readPng(const std::string& path) {
-  Picture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    p.problem = path + ": " + image.message;
-    return p;
-  }
-  image.format = PNG_FORMAT_RGB;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr) == 0) {
-    p.problem = path + ": " + image.message;
-  }
-  png_image_free(&image);
-  return p;
-}
 
 TEST(Icon, TheCommittedIconIsWhatTheModelDrawsNow) {
   const char* build = std::getenv("HOVERDRIFT_BINARY_DIR");
@@ -57,10 +31,12 @@ TEST(Icon, TheCommittedIconIsWhatTheModelDrawsNow) {
       runprog::run({MAKE_ICON, std::string(build) + "/texture", drawnPath}, "", {}, {}, 120);
   ASSERT_EQ(r.status, 0) << r.err;
 
-  const Picture drawn = readPng(drawnPath);
-  const Picture committed = readPng(std::string(source) + "/data/hoverdrift.png");
-  ASSERT_EQ(drawn.problem, "");
-  ASSERT_EQ(committed.problem, "");
+  std::string drawnError, committedError;
+  const testgl::Image drawn = testgl::readPng(drawnPath, &drawnError);
+  const testgl::Image committed =
+      testgl::readPng(std::string(source) + "/data/hoverdrift.png", &committedError);
+  ASSERT_EQ(drawnError, "");
+  ASSERT_EQ(committedError, "");
   ASSERT_EQ(drawn.width, kIconSize);
   ASSERT_EQ(drawn.height, kIconSize);
   ASSERT_EQ(committed.width, kIconSize);

@@ -94,8 +94,9 @@ TEST_F(Package, HasTheFieldsDebianWants) {
 
   // From dpkg-shlibdeps: a package for each library the program is linked with.
   const std::string depends = field("Depends");
-  for (const char* library : {R"(libc6 \()", R"(libstdc\+\+6 \()", R"(libglut[0-9.]+)",
-                              R"(libglu1-mesa)", R"((libopengl0|libgl1))", R"(libpng16-16)"}) {
+  for (const char* library :
+       {R"(libc6 \()", R"(libstdc\+\+6 \()", R"(libglut[0-9.]+)", R"(libglu1-mesa)",
+        R"((libopengl0|libgl1))", R"(libpng16-16)", R"(libx11-6)"}) {
     EXPECT_TRUE(std::regex_search(depends, std::regex(std::string("(^|, )") + library)))
         << library << " not in Depends: " << depends;
   }
