@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/controls.h"
 
@@ -18,7 +19,10 @@ const char* const kProgramName = "hoverdrift";
 const char* const kGlutOptionsWithValue[] = {"-display", "-geometry"};
 const char* const kGlutFlags[] = {"-direct", "-indirect", "-iconic", "-gldebug", "-sync"};
 
-const char* const kTexturesOption = "--textures";
+const char kTexturesOption[] = "--textures";
+// The same with its value in one argument: --textures=DIR.
+const char kTexturesWithValue[] = "--textures=";
+constexpr std::size_t kTexturesWithValueLength = sizeof kTexturesWithValue - 1;
 
 template <std::size_t N>
 bool isOneOf(const char* arg, const char* const (&names)[N]) {
@@ -55,11 +59,12 @@ CommandLine::CommandLine(int* argc, char** argv) {
         textures_ = argv[++i];
         texturesGiven_ = true;
       }
-    } else if (std::strncmp(arg, "--textures=", 11) == 0) {
-      if (arg[11] == '\0') {
+    } else if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
+      const char* value = arg + kTexturesWithValueLength;
+      if (*value == '\0') {
         fail("option '--textures' needs a folder");
       } else {
-        textures_ = arg + 11;
+        textures_ = value;
         texturesGiven_ = true;
       }
     } else if (isOneOf(arg, kGlutOptionsWithValue)) {
