@@ -64,9 +64,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The frame counter the preloaded library adds to.
-  char counterPath[] = "/tmp/hoverdrift-frames-XXXXXX";
-  const int fd = mkstemp(counterPath);
+  // The frame counter the preloaded library adds to, a file of its own in the build folder.
+  std::string counterName = std::string(HOVERDRIFT_BUILD_DIR) + "/pace-frames-XXXXXX";
+  std::vector<char> counterPath(counterName.begin(), counterName.end());
+  counterPath.push_back('\0');
+  const int fd = mkstemp(counterPath.data());
   if (fd < 0 || ftruncate(fd, sizeof(long)) != 0) {
     return fail("no counter file");
   }
@@ -86,7 +88,7 @@ int main(int argc, char** argv) {
   xprog::Child child;
   const std::vector<std::string> env = xprog::environmentWith(
       {"DISPLAY=" + x.name(), std::string("LD_PRELOAD=") + HOVERDRIFT_SWAP_COUNTER,
-       std::string("HOVERDRIFT_SWAP_COUNTER=") + counterPath});
+       std::string("HOVERDRIFT_SWAP_COUNTER=") + counterPath.data()});
   if (!child.start({program}, env, HOVERDRIFT_BUILD_DIR, -1, "/dev/null", "/dev/null")) {
     return fail("cannot start " + program);
   }
@@ -151,6 +153,6 @@ int main(int argc, char** argv) {
 
   child.kill();
   munmap(shared, sizeof(long));
-  unlink(counterPath);
+  unlink(counterPath.data());
   return 0;
 }
