@@ -13,6 +13,11 @@ if [ $# -ne 1 ]; then
 fi
 seconds=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The build's own packages, and clang with its runtime libraries (libFuzzer and the sanitizers
+# are in Debian's libclang-rt-14-dev); installed when missing as root, else the command is printed.
+. "$root/tools/deps.sh"
+# shellcheck disable=SC2086 # a list of package names
+hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES clang libclang-rt-14-dev
 build=$root/build-fuzz
 findings=$root/fuzz/findings
 

@@ -23,3 +23,36 @@ endif()
 hoverdrift_test(test_startup SOURCES test_startup.cpp)
 target_compile_definitions(test_startup PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
 add_dependencies(test_startup hoverdrift textures)
+# The animations' pace on a fake clock: steps per second at any frame rate, the bound per frame.
+hoverdrift_test(test_pace SOURCES test_pace.cpp LIBS hoverdrift_app)
+# The window in a real GLUT window: resized by X, the help panel over the scene, screenshots.
+hoverdrift_gl_test(test_app_window SOURCES test_app_window.cpp LIBS hoverdrift_app X11::X11)
+add_dependencies(test_app_window textures)
+# The built program in everyday use with real X input: the start line, no processor while it
+# waits, full screen, Esc and the window manager's close, screenshots, a folder that takes none.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_app_everyday SOURCES test_app_everyday.cpp LIBS hoverdrift_testx)
+  target_compile_definitions(test_app_everyday PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_app_everyday hoverdrift textures)
+endif()
+
+# The command line: what the program takes out of argv and leaves for glutInit, and the real
+# program's --help, --version and usage errors without an X display.
+hoverdrift_test(test_command_line SOURCES test_command_line.cpp LIBS hoverdrift_app hoverdrift_testrun)
+target_compile_definitions(test_command_line PRIVATE
+  HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>"
+  HOVERDRIFT_EXPECTED_VERSION="${PROJECT_VERSION}")
+add_dependencies(test_command_line hoverdrift)
+# Where the real program reads its textures from, laid out folder by folder around a copy of it.
+hoverdrift_test(test_texture_folder SOURCES test_texture_folder.cpp
+  LIBS hoverdrift_app hoverdrift_testrun)
+target_compile_definitions(test_texture_folder PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+add_dependencies(test_texture_folder hoverdrift textures)
+# GLUT's options through the program's parsing, and --fullscreen, on an X server of the test's own.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_command_line_window SOURCES test_command_line_window.cpp
+    LIBS hoverdrift_testx)
+  target_compile_definitions(test_command_line_window PRIVATE
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_command_line_window hoverdrift textures)
+endif()

@@ -1,17 +1,17 @@
-// The flight's state machine as GLUT runs it: which idle callback the keys, the menu and the
-// animations leave installed, seen by running GLUT's real main loop and watching what the
-// installed callback does between events.
+// The flight's state machine as GLUT runs it: which animation the keys, the menu and the
+// animations leave installed, seen by running GLUT's real main loop, in which the animation's
+// timer runs its steps, and watching what the installed animation does between events.
 //
-// GLUT offers no way to ask which idle callback is installed, and glutMainLoopEvent never calls
-// it; only glutMainLoop does. So each test runs one script of steps inside glutMainLoop, moved on
-// by the display callback after every animation step and by a one-millisecond timer when nothing
-// redraws, and leaves the loop at the end. Leaving the loop shuts GLUT down, so
-// afterwards the test window is opened anew for the next test.
+// Each test runs one script of steps inside glutMainLoop, moved on by the display callback after
+// every frame and by a one-millisecond timer when nothing redraws, and leaves the loop at the
+// end. Leaving the loop shuts GLUT down, so afterwards the test window is opened anew for the
+// next test.
 #include <GL/freeglut.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -33,8 +33,7 @@ using apptest::helicopterPosition;
 constexpr double kFloatTol = 1e-4;
 // A whole script must finish within this, or the test fails instead of hanging.
 constexpr int kScriptTimeoutMs = 30000;
-// Polls to watch an installed callback (or its absence) for: one idle call runs between two polls
-// whenever one is installed.
+// Polls to watch an installed animation (or its absence) for.
 constexpr int kWatchPolls = 50;
 // And for at least this long, so that the millisecond clock moves on and rotors turn.
 constexpr auto kWatchTime = std::chrono::milliseconds(30);
@@ -79,13 +78,12 @@ void advance() {
   glutLeaveMainLoop();
 }
 
-// Every animation step posts a redisplay, so this runs once after each idle call while one is
-// installed: the script sees every step.
+// Every animation step posts a redisplay, so this runs after every batch of steps the timer runs.
 void displayPoll() {
   advance();
 }
 
-// With no idle callback nothing posts redisplays; the timer keeps the script going.
+// With no animation nothing posts redisplays; this timer keeps the script going.
 void timerPoll(int) {
   if (gScript->current < gScript->steps.size() && !gScript->timedOut) {
     advance();
@@ -117,7 +115,7 @@ std::string runInMainLoop(std::vector<Step> steps) {
   return "";
 }
 
-// A step that only lets the installed callback (if any) run for a while.
+// A step that only lets the installed animation (if any) run for a while.
 Step watch(const std::string& name) {
   struct Watch {
     int polls = 0;
@@ -186,6 +184,7 @@ TEST_F(AppMainLoop, ATakeOffHandsOverToFlyingWhichOnlySpinsTheRotors) {
   });
   ASSERT_EQ(stuck, "");
   EXPECT_TRUE(flight);
+  EXPECT_EQ(installedAnimation(), &flyingAnimation);
   EXPECT_NEAR(y, 4.05, kFloatTol);
   // The take-off is no longer installed: it would climb, widen the view and speed up nothing.
   EXPECT_EQ(helicopterPosition().y, y);
@@ -215,6 +214,7 @@ TEST_F(AppMainLoop, ALandingRemovesItselfOnceTheRotorHasStopped) {
   });
   ASSERT_EQ(stuck, "");
   EXPECT_FALSE(flight);
+  EXPECT_EQ(installedAnimation(), nullptr);
   EXPECT_EQ(height, 0.0f);
   EXPECT_NEAR(y, -0.05, kFloatTol);
   // A landing step still installed would take the helicopter further down every call.
@@ -245,6 +245,7 @@ TEST_F(AppMainLoop, ResetDuringATakeOffStopsItAtOnce) {
           "check, then take off again",
           [&] {
             EXPECT_EQ(helispeed, speed) << "the take-off still spins up after Reset";
+            EXPECT_EQ(installedAnimation(), nullptr);
             EXPECT_EQ(helicopterPosition().y, 0.0);
             EXPECT_EQ(xeye, 3.0);
             EXPECT_EQ(yeye, 3.0);
@@ -291,6 +292,49 @@ TEST_F(AppMainLoop, TakeOffDuringALandingClimbsFromWhereTheHelicopterHangs) {
   ASSERT_EQ(stuck, "");
   EXPECT_GT(hang, 1.5);
   EXPECT_NEAR(helicopterPosition().y, hang + 4.05, kFloatTol);
+}
+
+// The steps in GLUT's loop come at the pace's rate and no faster, in batches of at most the
+// bound: a machine as fast as this one runs them one at a time and sleeps in between. (Only the
+// upper bound is checked: a slower machine runs fewer.)
+std::vector<double> gStepTimes;  // seconds since the run began, of each step
+std::chrono::steady_clock::time_point gRunStart;
+void countedStep() {
+  gStepTimes.push_back(
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - gRunStart).count());
+  glutPostRedisplay();
+}
+
+TEST_F(AppMainLoop, StepsComeAtSixtyASecondAtMostAndNeverMoreThanTheBoundAtOnce) {
+  gStepTimes.clear();
+  int mostBetweenFrames = 0;
+  std::size_t stepsAtLastFrame = 0;
+  const std::string stuck = runInMainLoop({
+      until(
+          "animate",
+          [] {
+            gRunStart = std::chrono::steady_clock::now();
+            setAnimation(countedStep);
+          },
+          [&] {
+            mostBetweenFrames =
+                std::max(mostBetweenFrames, static_cast<int>(gStepTimes.size() - stepsAtLastFrame));
+            stepsAtLastFrame = gStepTimes.size();
+            return gStepTimes.size() >= 30;
+          }),
+      until(
+          "stop", [] { setAnimation(nullptr); }, nullptr),
+      watch("stand"),
+  });
+  ASSERT_EQ(stuck, "");
+  const std::size_t steps = gStepTimes.size();
+  // Nothing ran after the animation was removed, though the loop went on.
+  EXPECT_LE(steps, 30u + kMaxStepsPerFrame);
+  EXPECT_LE(mostBetweenFrames, kMaxStepsPerFrame);
+  // Step k is due k / 60 s after the first, which is due at once; none comes early.
+  for (std::size_t k = 0; k < steps; k++) {
+    EXPECT_GE(gStepTimes[k] + 1e-3, static_cast<double>(k) / kStepsPerSecond) << "step " << k;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ const char* messageFor(Outcome outcome) {
       return kDibUnknownFormat;
     case Outcome::ConversionError:
       return kDibConversionError;
+    case Outcome::OutOfMemory:
+      return kDibOutOfMemory;
     case Outcome::Decode:
       break;
   }
@@ -105,13 +107,19 @@ TEST(BmpDecode, FixtureTableDecodesOrFailsAsExpected) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Decoded d(c.file);
+    // A case that goes wrong goes on to the next, so one run names every failing case.
     if (c.outcome != Outcome::Decode) {
       EXPECT_EQ(d.image, nullptr);
-      ASSERT_NE(d.message, nullptr);
-      EXPECT_STREQ(d.message, messageFor(c.outcome));
+      EXPECT_NE(d.message, nullptr);
+      if (d.message != nullptr) {
+        EXPECT_STREQ(d.message, messageFor(c.outcome));
+      }
       continue;
     }
-    ASSERT_NE(d.image, nullptr) << (d.message != nullptr ? d.message : "(no message)");
+    EXPECT_NE(d.image, nullptr) << (d.message != nullptr ? d.message : "(no message)");
+    if (d.image == nullptr) {
+      continue;
+    }
     EXPECT_EQ(d.image->sizeX, c.width);
     EXPECT_EQ(d.image->sizeY, c.height);
     ASSERT_EQ(c.rgb.size(), static_cast<std::size_t>(c.width) * c.height);
@@ -119,6 +127,35 @@ TEST(BmpDecode, FixtureTableDecodesOrFailsAsExpected) {
       EXPECT_EQ(firstDifference(d.image->data, toBytes(c.rgb), c.width, 0), "");
     }
   }
+}
+
+TEST(BmpDecode, RunLengthPictureAtThePixelBoundDecodes) {
+  // 8192 x 8192 is the largest run-length picture (the fixture table has it one pixel larger
+  // failing). Deltas reach the top row's last two pixels, a run of three paints them and is
+  // clipped at the buffer's very end, and the end-of-bitmap leaves everything else unset.
+  const int side = 8192;
+  bmpfix::Bytes stream;
+  for (int i = 0; i < 32; i++) {
+    stream.insert(stream.end(), {0x00, 0x02, 0xff, 0xff});  // delta (255, 255)
+  }
+  stream.insert(stream.end(), {0x00, 0x02, 30, 31, 0x03, 0x02, 0x00, 0x01});  // to (8190, 8191)
+  const bmpfix::Bytes file = bmpfix::write(bmpfix::detail::rle(bmpfix::kRle8, side, side, stream));
+  ASSERT_LT(file.size(), 256u);
+  Decoded d(file);
+  ASSERT_NE(d.image, nullptr) << d.message;
+  ASSERT_EQ(d.image->sizeX, side);
+  ASSERT_EQ(d.image->sizeY, side);
+  const std::vector<std::uint32_t> palette = bmpfix::detail::rlePalette();
+  const std::size_t pixels = static_cast<std::size_t>(side) * side;
+  const unsigned char* data = d.image->data;
+  const Bytes background = toBytes({palette[0]});
+  EXPECT_EQ(Bytes(data, data + 3), background) << "first pixel";
+  EXPECT_EQ(Bytes(data + 3 * (pixels / 2), data + 3 * (pixels / 2) + 3), background)
+      << "middle pixel";
+  EXPECT_EQ(Bytes(data + 3 * (pixels - 3), data + 3 * (pixels - 2)), background)
+      << "pixel before the run";
+  EXPECT_EQ(Bytes(data + 3 * (pixels - 2), data + 3 * pixels), toBytes({palette[2], palette[2]}))
+      << "the run's two pixels";
 }
 
 TEST(BmpDecode, StoredFirstRowOfBlueComesFirstAsRgb) {

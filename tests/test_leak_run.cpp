@@ -60,9 +60,10 @@ constexpr auto kMenuLimit = std::chrono::seconds(20);
 // LeakSanitizer's scan at exit and the symbolising of what it finds take a while.
 constexpr auto kExitLimit = std::chrono::seconds(120);
 
-// While GLUT holds an idle callback its loop never sleeps: the program uses processor time all the
-// time. Without one it waits for events and uses none. Over this window a busy program uses nearly
-// all of it and an idle one next to nothing.
+// While an animation runs the program draws up to 60 frames a second, and this run's program,
+// built with the sanitizers, spends most of a core or more on them. Without one it waits for
+// events and uses none. Over this window a busy program uses a large share and an idle one next
+// to nothing.
 constexpr auto kCpuWindow = std::chrono::milliseconds(1000);
 // The camera stops climbing when the helicopter flies: the horizon stays put from then on. During
 // the climb it moves by about a row per frame, so it must stay put for far longer than a frame.
@@ -153,7 +154,7 @@ class Session {
     return (after - before) / (seconds * sysconf(_SC_CLK_TCK));
   }
 
-  // Waits until the program has no idle callback left: no animation runs.
+  // Waits until no animation runs.
   bool waitIdle(Clock::duration limit) {
     return xprog::waitFor([&] { return program_.exited() || cpuShare() < 0.05; }, limit,
                           std::chrono::milliseconds(0)) &&

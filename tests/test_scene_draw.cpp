@@ -201,6 +201,126 @@ TEST_F(SceneDrawTest, LightIsDrawnOnlyWhenLightsOnIsOne) {
   }
 }
 
+// ---- The light's values reach the picture a frame late -----------------------------------------
+
+// The program's start camera: its perspective and its eye at (3, 3.5, 7) looking at the origin.
+void startCamera() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(50, 1.0, 1, 180);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(3.0, 3.5, 7.0, 0, 0, 0, 0, 1, 0);
+}
+
+// One frame as the program draws it under the start camera, read back.
+testgl::Image startCameraFrame(World& world, GLuint* textures) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  startCamera();
+  world.drawObject(textures);
+  return testgl::readBack();
+}
+
+int pixelsDiffering(const testgl::Image& a, const testgl::Image& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
+    if (!std::equal(&a.rgb[i], &a.rgb[i] + 3, &b.rgb[i])) {
+      n++;
+    }
+  }
+  return n;
+}
+
+TEST_F(SceneDrawTest, LightValuesShowFromTheFrameAfterTheOneThatSendsThem) {
+  // The light is drawn last, so every frame is lit with what GL_LIGHT0 held when it began: the
+  // first frame after lighting is switched on with the light's values from before, the first
+  // frame after a light value changes with the old value. Each differs from the steady lit frame
+  // that follows. The marker stands outside this view, so only the lighting tells frames apart.
+  startCamera();
+  ASSERT_TRUE(testgl::captureFeedback([&] { world.myLight->draw(textures.names); }).empty())
+      << "the marker must be outside the start camera's view";
+  // GL_LIGHT0 as GL starts it, as in a program that has never drawn the light.
+  glLoadIdentity();
+  const GLfloat initialAmbient[4] = {0, 0, 0, 1};
+  const GLfloat initialDiffuse[4] = {1, 1, 1, 1};
+  const GLfloat initialPosition[4] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, initialAmbient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, initialDiffuse);
+  glLightfv(GL_LIGHT0, GL_POSITION, initialPosition);
+  // The menu switches GL's lighting together with lightsOn; here GL's comes first, so that a
+  // frame without the light shows the picture lit with the values from before.
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  // Any frame leaves the material of the last ground square for the next frame's first drawing.
+  startCameraFrame(world, textures.names);
+  const testgl::Image earlierLight = startCameraFrame(world, textures.names);
+
+  world.toggleLight();
+  ASSERT_EQ(world.lightsOn, 1);
+  const testgl::Image firstLit = startCameraFrame(world, textures.names);
+  const testgl::Image lit = startCameraFrame(world, textures.names);
+  const testgl::Image litAgain = startCameraFrame(world, textures.names);
+
+  world.lightValueUpdate(2, 0.5f);  // B 0.3 -> 0.8: an ambient of 0.8 instead of 0.3
+  const testgl::Image firstChanged = startCameraFrame(world, textures.names);
+  const testgl::Image changed = startCameraFrame(world, textures.names);
+  const testgl::Image changedAgain = startCameraFrame(world, textures.names);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+
+  // Most of the window is ground or lit helicopter, and every lit pixel changes with the light.
+  const int most = testgl::kWindowSize * testgl::kWindowSize / 4;
+  EXPECT_EQ(pixelsDiffering(firstLit, earlierLight), 0)
+      << "the first lit frame must show GL_LIGHT0's values from before";
+  EXPECT_GT(pixelsDiffering(firstLit, lit), most)
+      << "the first lit frame must differ from the steady lit frame";
+  EXPECT_EQ(pixelsDiffering(lit, litAgain), 0) << "the lit frames after the first are steady";
+  EXPECT_EQ(pixelsDiffering(firstChanged, litAgain), 0)
+      << "the frame after a light value changes must show the old value";
+  EXPECT_GT(pixelsDiffering(firstChanged, changed), most)
+      << "the frame after a light value changes must differ from the next";
+  EXPECT_EQ(pixelsDiffering(changed, changedAgain), 0) << "the changed light is steady";
+  if (HasFailure()) {
+    const std::pair<const char*, const testgl::Image*> frames[] = {
+        {"earlier_light", &earlierLight}, {"first_lit", &firstLit}, {"lit", &lit},
+        {"first_changed", &firstChanged}, {"changed", &changed},
+    };
+    for (const auto& [name, image] : frames) {
+      std::printf("screenshot: %s\n",
+                  testgl::savePng(*image, std::string("scene_light_") + name).c_str());
+    }
+  }
+}
+
+TEST_F(SceneDrawTest, MarkerIsDrawnOncePerLitFrameAndLast) {
+  // Frame after frame, the polygons near the marker are exactly those of one marker on its own,
+  // and they close the frame.
+  topDownCamera();
+  const Point marker{0, 40, 0};
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  const auto alone = toWorld(testgl::captureFeedback([&] { world.myLight->draw(textures.names); }));
+  ASSERT_GT(alone.size(), 20u);
+  world.lightsOn = 1;
+  for (int frame = 0; frame < 3; frame++) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    const auto polygons =
+        toWorld(testgl::captureFeedback([&] { world.drawObject(textures.names); }));
+    const auto nearMarker = std::count_if(polygons.begin(), polygons.end(), [&](const auto& p) {
+      return isNear(p, marker, 0.2 + 1e-3);
+    });
+    EXPECT_EQ(static_cast<std::size_t>(nearMarker), alone.size());
+    ASSERT_GE(polygons.size(), alone.size());
+    const std::size_t tail = polygons.size() - alone.size();
+    for (std::size_t k = 0; k < alone.size(); k++) {
+      ASSERT_TRUE(isNear(polygons[tail + k], marker, 0.2 + 1e-3))
+          << "polygon " << k << " of the frame's last " << alone.size();
+    }
+  }
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+}
+
 // ---- The ground ---------------------------------------------------------------------------------
 
 struct SquareColour {

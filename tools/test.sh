@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES $HOVERDRIFT_TEST_PACKAGES
+hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES $HOVERDRIFT_TEST_PACKAGES $HOVERDRIFT_PACKAGING_PACKAGES
 
 jobs=$(nproc)
 

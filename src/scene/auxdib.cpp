@@ -3,9 +3,10 @@
 // Every input is treated as hostile. Header fields are read one at a time, little-endian, through a
 // cursor that refuses to step past the end of the bytes. Sizes are computed in 64 bits after the
 // width and height have each been bounded, so no product can wrap. Uncompressed pixel data must be
-// present in full before anything is allocated; a run-length stream may leave parts of the picture
-// unset, so there the image is bounded by the stream's length instead. Runs and deltas that leave
-// the picture are clipped, and palette indices past the file's colour table take entry 0.
+// present in full before anything is allocated. A run-length stream may leave any part of the
+// picture unset, so its length says nothing about the picture's size; there a fixed bound on the
+// picture itself limits what we allocate. Runs and deltas that leave the picture are clipped, and
+// palette indices past the file's colour table take entry 0.
 #include "scene/auxdib.h"
 
 #include <cstdint>
@@ -49,13 +50,17 @@ constexpr std::uint32_t kDefaultMasks16[kBitfieldMaskCount] = {0x7c00, 0x03e0, 0
 constexpr std::uint32_t kDefaultMasks32[kBitfieldMaskCount] = {0x00ff0000, 0x0000ff00, 0x000000ff};
 
 // No texture of ours comes near this (it is 768 MiB of RGB); anything larger is a lie in the header
-// or more than we are prepared to allocate for a file of unknown origin.
+// or more than we are prepared to allocate for a file of unknown origin. Uncompressed bitmaps must
+// also hold every pixel, so for them the file's own size is the tighter bound.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
-// A run-length stream describes at most 255 pixels per two-byte run; deltas, end-of-line and
-// end-of-bitmap may leave more unset. Allow twice the densest real encoding per stream byte, so a
-// few bytes of stream cannot make us allocate and fill a picture of hundreds of megabytes.
-constexpr std::uint64_t kRleMaxPixelsPerStreamByte = 256;
+// The most pixels a run-length bitmap may have, in any shape. A valid stream can end the picture
+// early or skip most of it with deltas (a 256 x 256 texture of one colour is a single
+// end-of-bitmap), so its length says nothing, and however short it is the whole picture is
+// allocated and filled. The pixels of 8192 x 8192 are far beyond any texture we draw (ours are
+// 256 x 256) and keep what two bytes of stream can make us allocate to 192 MiB of RGB; a larger
+// picture is refused as memory we will not give, "Out of memory.".
+constexpr std::uint64_t kRleMaxPixels = std::uint64_t{8192} * 8192;
 
 // Run-length escapes: a zero count followed by one of these.
 constexpr unsigned kRleEndOfLine = 0;
@@ -234,12 +239,9 @@ const char* readLayout(const unsigned char* bytes, std::size_t size, Layout* lay
   if (layout->topDown && compression != kCompressionRgb && compression != kCompressionBitfields) {
     return kDibConversionError;
   }
+  // Each side is below 2^32, so their product cannot wrap a 64-bit integer; decode() bounds it.
   layout->width = static_cast<std::uint64_t>(width);
   layout->height = static_cast<std::uint64_t>(height < 0 ? -height : height);
-  // Each side is below 2^32, so the product cannot wrap a 64-bit integer.
-  if (layout->width * layout->height > kMaxPixels) {
-    return kDibConversionError;
-  }
   layout->bitCount = bitCount;
   layout->compression = compression;
 
@@ -468,11 +470,12 @@ AUX_RGBImageRec* decode(const unsigned char* bytes, std::size_t size, const char
   const bool rle = layout.compression == kCompressionRle8 || layout.compression == kCompressionRle4;
   const std::uint64_t pixels = layout.width * layout.height;
   if (rle) {
-    if (pixels / kRleMaxPixelsPerStreamByte >= size - layout.bitsOffset) {
-      *failure = kDibConversionError;
+    if (pixels > kRleMaxPixels) {
+      *failure = kDibOutOfMemory;
       return nullptr;
     }
-  } else if (!uncompressedDataPresent(layout, size)) {
+  } else if (pixels > kMaxPixels || !uncompressedDataPresent(layout, size)) {
+    // The size check comes first: it keeps the row arithmetic of the other inside 64 bits.
     *failure = kDibConversionError;
     return nullptr;
   }

@@ -5,7 +5,9 @@
 // bits, RLE8 and RLE4. Delivers RGB bytes, bottom row first, rows without padding; top-down
 // bitmaps are turned bottom-up. The input is untrusted: nothing is read past its bytes, nothing
 // written outside the image, and no allocation exceeds what the header could describe for an image
-// the file can back.
+// the file can back. A run-length stream may leave most of its picture unset, so a short file can
+// back a large one; there the picture is bounded by a fixed number of pixels (8192 x 8192), and a
+// larger one is refused with "Out of memory.".
 #ifndef HOVERDRIFT_SCENE_AUXDIB_H
 #define HOVERDRIFT_SCENE_AUXDIB_H
 

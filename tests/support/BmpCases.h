@@ -11,7 +11,7 @@
 
 namespace bmpfix {
 
-enum class Outcome { Decode, UnknownFormat, ConversionError };
+enum class Outcome { Decode, UnknownFormat, ConversionError, OutOfMemory };
 
 struct DecodeCase {
   std::string name;
@@ -395,6 +395,26 @@ inline std::vector<DecodeCase> decodeCases() {
                 lookUp(rlePalette(), {1, 2, 1, 3, 2, 1})));
   }
   {
+    // The pixel right after a clipped run is the next row's first, and here nothing else sets it:
+    // a run that went one pixel too far would leave its colour there instead of entry 0.
+    const Bytes run = {0x06, 0x01, 0x00, 0x00, 0x00, 0x01};
+    add(decodes("rle8_run_clipped_next_row_unset", rle(kRle8, 4, 2, run),
+                lookUp(rlePalette(), {1, 1, 1, 1, 0, 0, 0, 0})));
+    const Bytes absolute = {0x00, 0x06, 0x01, 0x02, 0x03, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00, 0x01};
+    add(decodes("rle8_absolute_clipped_next_row_unset", rle(kRle8, 4, 2, absolute),
+                lookUp(rlePalette(), {1, 2, 3, 1, 0, 0, 0, 0})));
+    const Bytes run4 = {0x05, 0x12, 0x00, 0x00, 0x00, 0x01};
+    add(decodes("rle4_run_clipped_next_row_unset", rle(kRle4, 3, 2, run4),
+                lookUp(rlePalette(), {1, 2, 1, 0, 0, 0})));
+    const Bytes absolute4 = {0x00, 0x05, 0x32, 0x13, 0x20, 0x00, 0x00, 0x00, 0x00, 0x01};
+    add(decodes("rle4_absolute_clipped_next_row_unset", rle(kRle4, 3, 2, absolute4),
+                lookUp(rlePalette(), {3, 2, 1, 0, 0, 0})));
+    // A run reaching the end of a middle row after a delta; the row above stays unset.
+    const Bytes middle = {0x00, 0x02, 0x02, 0x01, 0x03, 0x02, 0x00, 0x00, 0x00, 0x01};
+    add(decodes("rle8_run_clipped_in_middle_row", rle(kRle8, 4, 3, middle),
+                lookUp(rlePalette(), {0, 0, 0, 0, 0, 0, 2, 2, 0, 0, 0, 0})));
+  }
+  {
     // A delta past the top row ends the picture; whatever follows could only draw outside it.
     const Bytes stream = {0x01, 0x01, 0x00, 0x02, 0x00, 0x05, 0x04, 0x02};
     add(decodes("rle8_delta_past_image", rle(kRle8, 4, 2, stream),
@@ -425,11 +445,63 @@ inline std::vector<DecodeCase> decodeCases() {
     b.height = -2;
     add(fails("rle8_top_down", write(b), kConversion));
   }
-  // A few stream bytes cannot stand for a picture of 10^8 pixels.
+
+  // ---- Sparse streams: a picture left mostly unset by an early end-of-bitmap, by deltas or by
+  // lines ended early is valid however few bytes the stream has. Unset pixels take entry 0.
+  {
+    const int w = 32, h = 16;
+    add(decodes("rle8_sparse_end_of_bitmap_only", rle(kRle8, w, h, {0x00, 0x01}),
+                std::vector<std::uint32_t>(w * h, rlePalette()[0])));
+  }
+  {
+    // A 256 x 256 texture all of the background colour, written as one end-of-bitmap.
+    const int side = 256;
+    add(decodes("rle4_sparse_texture_of_one_colour", rle(kRle4, side, side, {0x00, 0x01}),
+                std::vector<std::uint32_t>(side * side, rlePalette()[0])));
+  }
+  {
+    // One pixel at the bottom left, a delta (10, 62), a run at (11, 62) and (12, 62), the end.
+    const int side = 64;
+    std::vector<std::uint32_t> idx(side * side, 0);
+    idx[0] = 1;
+    idx[62 * side + 11] = 2;
+    idx[62 * side + 12] = 2;
+    add(decodes(
+        "rle8_sparse_deltas",
+        rle(kRle8, side, side, {0x01, 0x01, 0x00, 0x02, 0x0a, 0x3e, 0x02, 0x02, 0x00, 0x01}),
+        lookUp(rlePalette(), idx)));
+    idx[0] = 3;
+    idx[62 * side + 11] = 1;
+    idx[62 * side + 12] = 2;
+    idx[62 * side + 13] = 1;
+    add(decodes(
+        "rle4_sparse_deltas",
+        rle(kRle4, side, side, {0x01, 0x30, 0x00, 0x02, 0x0a, 0x3e, 0x03, 0x12, 0x00, 0x01}),
+        lookUp(rlePalette(), idx)));
+  }
+  {
+    // Each line one pixel long, ended by end-of-line.
+    const int w = 128, h = 64;
+    std::vector<std::uint32_t> idx(w * h, 0);
+    idx[0] = 2;
+    idx[w] = 3;
+    add(decodes("rle8_sparse_short_lines",
+                rle(kRle8, w, h, {0x01, 0x02, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x01}),
+                lookUp(rlePalette(), idx)));
+  }
+  // Past the bound on a run-length picture, 8192 x 8192 pixels in any shape, nothing is allocated
+  // however short the stream. (At the bound it decodes; see the decode tests.)
+  const Outcome kNoMemory = Outcome::OutOfMemory;
+  add(fails("rle8_pixels_just_over_bound", write(rle(kRle8, 8192, 8193, {0x00, 0x01})), kNoMemory));
+  add(fails("rle4_pixels_just_over_bound", write(rle(kRle4, 8193, 8192, {0x00, 0x01})), kNoMemory));
+  add(fails("rle8_one_row_just_over_bound", write(rle(kRle8, 8192 * 8192 + 1, 1, {0x00, 0x01})),
+            kNoMemory));
   add(fails("rle8_tiny_stream_huge_picture",
-            write(rle(kRle8, 10000, 10000, {0x00, 0x02, 0xff, 0xff, 0x00, 0x01})), kConversion));
+            write(rle(kRle8, 10000, 10000, {0x00, 0x02, 0xff, 0xff, 0x00, 0x01})), kNoMemory));
   add(fails("rle4_tiny_stream_huge_picture", write(rle(kRle4, 16384, 16384, {0x00, 0x01})),
-            kConversion));
+            kNoMemory));
+  add(fails("rle8_picture_past_every_bound", write(rle(kRle8, 65536, 65536, {0x00, 0x01})),
+            kNoMemory));
 
   // ---- Truncated or foreign headers.
   const Bytes good = write(direct(24, picture24()));

@@ -37,7 +37,8 @@ bool waitFor(const std::function<bool()>& done, Clock::duration limit, Clock::du
 }
 
 bool Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                  const std::string& dir, int closeFd, const std::string& stderrPath) {
+                  const std::string& dir, int closeFd, const std::string& stderrPath,
+                  const std::string& stdoutPath) {
   std::vector<char*> argv, envp;
   for (const std::string& a : args) {
     argv.push_back(const_cast<char*>(a.c_str()));
@@ -48,17 +49,28 @@ bool Child::start(const std::vector<std::string>& args, const std::vector<std::s
   }
   envp.push_back(nullptr);
   int errFd = -1;
-  if (!stderrPath.empty()) {
-    errFd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (errFd < 0) {
-      return false;
-    }
-  }
-  pid_ = fork();
-  if (pid_ < 0) {
+  int outFd = -1;
+  auto closeFiles = [&] {
     if (errFd >= 0) {
       close(errFd);
     }
+    if (outFd >= 0) {
+      close(outFd);
+    }
+  };
+  if (!stderrPath.empty()) {
+    errFd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+  if (!stdoutPath.empty()) {
+    outFd = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+  if ((!stderrPath.empty() && errFd < 0) || (!stdoutPath.empty() && outFd < 0)) {
+    closeFiles();
+    return false;
+  }
+  pid_ = fork();
+  if (pid_ < 0) {
+    closeFiles();
     return false;
   }
   if (pid_ == 0) {
@@ -71,15 +83,16 @@ bool Child::start(const std::vector<std::string>& args, const std::vector<std::s
     if (errFd >= 0 && dup2(errFd, STDERR_FILENO) < 0) {
       _exit(125);
     }
+    if (outFd >= 0 && dup2(outFd, STDOUT_FILENO) < 0) {
+      _exit(125);
+    }
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
       _exit(126);
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  if (errFd >= 0) {
-    close(errFd);
-  }
+  closeFiles();
   return true;
 }
 

@@ -34,10 +34,11 @@ class Child {
   ~Child() { kill(); }
 
   // Starts args[0] in `dir` (or here, if empty) with `env`. closeFd, if not -1, is closed in the
-  // child; stderrPath, if not empty, receives the child's standard error. Answers false if fork
-  // fails.
+  // child; stderrPath and stdoutPath, if not empty, receive the child's standard error and
+  // output. Answers false if fork fails.
   bool start(const std::vector<std::string>& args, const std::vector<std::string>& env,
-             const std::string& dir, int closeFd = -1, const std::string& stderrPath = "");
+             const std::string& dir, int closeFd = -1, const std::string& stderrPath = "",
+             const std::string& stdoutPath = "");
 
   // True once the process has ended; its wait status is then in status().
   bool exited();

@@ -1,0 +1,65 @@
+// The animation that runs, at a steady pace: the keys, the menu and the animations themselves
+// install and remove it, and a GLUT timer runs its steps as the clock makes them due. Between
+// steps GLUT's loop sleeps until the timer or an event, so a fast machine does not draw frames
+// nobody sees, and with no animation no timer is armed: the program waits for input.
+#include <GL/glut.h>
+
+#include <chrono>
+
+#include "app/CPace.h"
+#include "app/project_main.h"
+
+namespace {
+
+AnimationStep gAnimation = nullptr;
+Pace gPace(kStepsPerSecond, kMaxStepsPerFrame);
+// Timers cannot be cancelled: a timer armed for an earlier run of steps carries an older number
+// and does nothing when it fires.
+int gTimerRun = 0;
+
+Pace::Microseconds now() {
+  using std::chrono::steady_clock;
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void runDueSteps(int run);
+
+void armTimer(Pace::Microseconds wait) {
+  // GLUT's timers count whole milliseconds; rounding up never fires before the step is due.
+  const auto milliseconds = static_cast<unsigned int>((wait + 999) / 1000);
+  glutTimerFunc(milliseconds, runDueSteps, gTimerRun);
+}
+
+void runDueSteps(int run) {
+  if (run != gTimerRun || gAnimation == nullptr) {
+    return;
+  }
+  // A step may install the next animation (the take-off hands over to flying) or remove itself
+  // (the landing, once down): the steps still due go to whatever is installed.
+  const int steps = gPace.stepsDue(now());
+  for (int i = 0; i < steps && gAnimation != nullptr; i++) {
+    gAnimation();
+  }
+  if (gAnimation != nullptr) {
+    armTimer(gPace.untilNextStep(now()));
+  }
+}
+
+}  // namespace
+
+void setAnimation(AnimationStep step) {
+  const bool running = gAnimation != nullptr;
+  gAnimation = step;
+  if (step != nullptr && !running) {
+    // A new run: its first step is due at once.
+    gPace.start(now());
+    gTimerRun++;
+    armTimer(0);
+  }
+}
+
+AnimationStep installedAnimation() {
+  return gAnimation;
+}

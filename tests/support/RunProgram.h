@@ -1,0 +1,40 @@
+// Running a program to its end as a shell does, with its standard output and standard error
+// collected: for the command line, the start-up messages and the install and package tools.
+// Needs no X display (a test hands the program one through `set` when it needs one).
+#ifndef HOVERDRIFT_TESTS_SUPPORT_RUNPROGRAM_H
+#define HOVERDRIFT_TESTS_SUPPORT_RUNPROGRAM_H
+
+#include <string>
+#include <vector>
+
+namespace runprog {
+
+struct Result {
+  int status = -1;  // exit status, or -1 if it did not end by itself with one
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs args[0] (a path) with `args` in `dir` (here, if empty), with this process's environment
+// less the variables named in `unset` and with each NAME=value of `set` put in, and waits for it.
+// A program still running after `limitSeconds` is killed. LeakSanitizer's report at exit is turned
+// off in the child: it would replace the exit status these tests are about, and the program's
+// leaks are the leak run's business.
+Result run(const std::vector<std::string>& args, const std::string& dir = "",
+           const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {},
+           int limitSeconds = 120);
+
+// A new empty folder of this name in the test output folder (what was there before is removed),
+// with an absolute path: the tests' files stay there to look at when a test fails.
+std::string freshFolder(const std::string& name);
+
+// The whole file, or an empty string.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// The lines of `text`, without their newlines.
+std::vector<std::string> lines(const std::string& text);
+
+}  // namespace runprog
+
+#endif  // HOVERDRIFT_TESTS_SUPPORT_RUNPROGRAM_H

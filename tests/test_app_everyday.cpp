@@ -1,0 +1,313 @@
+// The built program in everyday use, on an X server of its own with real input: the line it
+// prints at start, no processor used while it waits, full screen and back, Esc and the window
+// manager's close, screenshots that hold the window's pixels, and a working directory that
+// cannot take them.
+// GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/GlTestWindow.h"
+#include "support/PngRead.h"
+#include "support/XProgram.h"
+
+namespace {
+
+using xprog::Clock;
+using xprog::describe;
+using xprog::waitFor;
+
+const char* const kTitle = "Hoverdrift: By Brenvik and Qualtro";
+constexpr int kWindowSize = 600;
+constexpr int kWindowPlace = 100;
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+
+// Software GL under the sanitizers is slow; the limits are generous.
+constexpr auto kWindowLimit = std::chrono::seconds(60);
+constexpr auto kChangeLimit = std::chrono::seconds(20);
+constexpr auto kExitLimit = std::chrono::seconds(30);
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+struct Geometry {
+  int x = -1, y = -1, width = 0, height = 0;
+  bool operator==(const Geometry& o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
+}
+
+// The program in a folder of its own, with the build's textures, on a private X server.
+class Everyday : public ::testing::Test {
+ protected:
+  // Starts the program in a fresh folder `name` of the test output; `prepare` may change the
+  // folder first, `wrapper` go before the program on its command line.
+  void startProgram(const std::string& name, const std::function<void(const std::string&)>& prepare,
+                    const std::vector<std::string>& wrapper = {}) {
+    const std::string problem = x_.start();
+    ASSERT_EQ(problem, "");
+    dpy_ = x_.display();
+    const char* buildDir = std::getenv("HOVERDRIFT_BINARY_DIR");
+    ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
+    dir_ = testgl::outputDir() + "/" + name;
+    std::system(("chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'").c_str());
+    ASSERT_EQ(mkdir(dir_.c_str(), 0755), 0) << dir_;
+    ASSERT_EQ(symlink((std::string(buildDir) + "/texture").c_str(), (dir_ + "/texture").c_str()),
+              0);
+    if (prepare) {
+      prepare(dir_);
+    }
+    // Standard output and error go beside the folder, which may not take files.
+    outPath_ = dir_ + ".stdout.txt";
+    errPath_ = dir_ + ".stderr.txt";
+    // Leaks are the leak run's business; here a sanitizer's report would only change the status.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    std::vector<std::string> args = wrapper;
+    args.push_back(HOVERDRIFT_PROGRAM);
+    ASSERT_TRUE(program_.start(
+        args, xprog::environmentWith({"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions}), dir_,
+        -1, errPath_, outPath_));
+    ASSERT_TRUE(waitFor(
+        [&] {
+          window_ = xprog::findWindowByTitle(dpy_, kTitle);
+          return window_ != 0 || program_.exited();
+        },
+        kWindowLimit));
+    ASSERT_NE(window_, 0u) << "the program " << describe(program_.status()) << ": "
+                           << readFile(errPath_);
+    ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kWindowLimit))
+        << "the window stayed black";
+    // The first frame is drawn on exposure; let it settle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xprog::focusAndPoint(dpy_, window_, kWindowSize / 2, kWindowSize / 2);
+  }
+
+  testgl::Image frame() {
+    const Geometry g = geometry();
+    return xprog::screenshot(dpy_, window_, g.width, g.height);
+  }
+
+  Geometry geometry() {
+    Geometry g;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy_, window_, &a) == 0) {
+      return g;
+    }
+    Window child = 0;
+    XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), 0, 0, &g.x, &g.y, &child);
+    g.width = a.width;
+    g.height = a.height;
+    return g;
+  }
+
+  void press(KeySym key, const std::vector<KeySym>& mods = {}) { xprog::pressKey(dpy_, key, mods); }
+
+  bool waitForExit() {
+    return waitFor([&] { return program_.exited(); }, kExitLimit);
+  }
+
+  bool exitedWithStatusZero() {
+    return WIFEXITED(program_.status()) && WEXITSTATUS(program_.status()) == 0;
+  }
+
+  // The processor time the program used over a second, as a share of it.
+  double cpuShare() {
+    const long before = program_.cpuTicks();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long after = program_.cpuTicks();
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return (after - before) / (seconds * sysconf(_SC_CLK_TCK));
+  }
+
+  xprog::PrivateX x_;
+  Display* dpy_ = nullptr;
+  xprog::Child program_;
+  Window window_ = 0;
+  std::string dir_, outPath_, errPath_;
+};
+
+TEST_F(Everyday, ItSaysHowToSeeTheControlsAndWaitsWithoutUsingTheProcessor) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_start", nullptr));
+  EXPECT_EQ(readFile(outPath_), "Hoverdrift: press h or F1 in the window to see the controls.\n");
+  // Grounded with no input nothing is drawn and no timer runs.
+  EXPECT_LT(cpuShare(), 0.05);
+  press(XK_Escape);
+}
+
+// f, F (with SHIFT) and F11 each toggle full screen; the second press puts the window back.
+struct ToggleCase {
+  const char* name;
+  KeySym key;
+  std::vector<KeySym> mods;
+};
+
+class FullScreen : public Everyday, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(FullScreen, TheKeyFillsTheScreenAndAgainPutsTheWindowBack) {
+  ASSERT_NO_FATAL_FAILURE(
+      startProgram(std::string("everyday_full_screen_") + GetParam().name, nullptr));
+  const Geometry before = geometry();
+  ASSERT_EQ(before, (Geometry{kWindowPlace, kWindowPlace, kWindowSize, kWindowSize}));
+  const Geometry screen{0, 0, kScreenWidth, kScreenHeight};
+
+  press(GetParam().key, GetParam().mods);
+  EXPECT_TRUE(waitFor([&] { return geometry() == screen; }, kChangeLimit))
+      << "the window is " << geometry();
+  // The picture fills it, the helicopter in its middle.
+  EXPECT_TRUE(waitFor(
+      [&] {
+        const testgl::Image full = frame();
+        return full.width == kScreenWidth && xprog::lit(full) &&
+               std::memcmp(full.at(kScreenWidth - 2, 2), "\0\0\0", 3) != 0;
+      },
+      kChangeLimit))
+      << "the full screen stayed black at its corner";
+
+  press(GetParam().key, GetParam().mods);
+  EXPECT_TRUE(waitFor([&] { return geometry() == before; }, kChangeLimit))
+      << "the window is " << geometry();
+  press(XK_Escape);
+  EXPECT_TRUE(waitForExit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FullScreen,
+                         ::testing::Values(ToggleCase{"f", XK_f, {}},
+                                           ToggleCase{"shift_f", XK_f, {XK_Shift_L}},
+                                           ToggleCase{"f11", XK_F11, {}}),
+                         [](const ::testing::TestParamInfo<ToggleCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Esc, and the window manager's close button (the WM_DELETE_WINDOW message it sends), end the
+// program as Quit does.
+struct EndCase {
+  const char* name;
+  std::function<void(Display*, Window)> end;
+};
+
+class Ending : public Everyday, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(Ending, TheProgramEndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(startProgram(std::string("everyday_end_") + GetParam().name, nullptr));
+  GetParam().end(dpy_, window_);
+  ASSERT_TRUE(waitForExit()) << "the program did not end";
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+  EXPECT_EQ(readFile(errPath_), "");
+}
+
+void closeFromWindowManager(Display* dpy, Window w) {
+  XEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &e);
+  XSync(dpy, False);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Ending,
+    ::testing::Values(EndCase{"escape",
+                              [](Display* dpy, Window) { xprog::pressKey(dpy, XK_Escape); }},
+                      EndCase{"escape_while_taking_off",
+                              [](Display* dpy, Window) {
+                                xprog::pressKey(dpy, XK_t);
+                                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                xprog::pressKey(dpy, XK_Escape);
+                              }},
+                      EndCase{"window_manager_close", closeFromWindowManager}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_screenshot", [](const std::string& dir) {
+    std::ofstream(dir + "/hoverdrift-001.png") << "not ours";
+  }));
+  const testgl::Image shown = frame();
+  press(XK_p);
+  const std::string saved = dir_ + "/hoverdrift-002.png";
+  ASSERT_TRUE(
+      waitFor([&] { return contains(readFile(outPath_), "hoverdrift-002.png"); }, kChangeLimit))
+      << "standard output: " << readFile(outPath_) << "\nstandard error: " << readFile(errPath_);
+  EXPECT_TRUE(contains(readFile(outPath_), "Screenshot saved: hoverdrift-002.png\n"));
+  std::string error;
+  const testgl::Image png = testgl::readPng(saved, &error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(png.width, kWindowSize);
+  ASSERT_EQ(png.height, kWindowSize);
+  EXPECT_TRUE(png.rgb == shown.rgb) << "the PNG is not what the window shows: "
+                                    << testgl::savePng(shown, "everyday_screenshot_window");
+  EXPECT_EQ(readFile(dir_ + "/hoverdrift-001.png"), "not ours");
+
+  // Upper case alike, and the next number.
+  press(XK_p, {XK_Shift_L});
+  EXPECT_TRUE(
+      waitFor([&] { return contains(readFile(outPath_), "hoverdrift-003.png"); }, kChangeLimit));
+  press(XK_Escape);
+  EXPECT_TRUE(waitForExit());
+  EXPECT_EQ(readFile(errPath_), "");
+}
+
+TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoesOn) {
+  // Root writes anywhere: the program runs without the capabilities that let it.
+  std::vector<std::string> wrapper;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) {
+      GTEST_SKIP() << "running as root without setpriv to give up root's override";
+    }
+    wrapper = {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"};
+  }
+  ASSERT_NO_FATAL_FAILURE(startProgram(
+      "everyday_read_only", [](const std::string& dir) { chmod(dir.c_str(), 0555); }, wrapper));
+  press(XK_p);
+  ASSERT_TRUE(waitFor([&] { return !readFile(errPath_).empty(); }, kChangeLimit)) << "no message";
+  EXPECT_EQ(readFile(errPath_),
+            "Error: Could not save a screenshot in the working directory: Permission denied.\n");
+  EXPECT_FALSE(contains(readFile(outPath_), "Screenshot saved"));
+  EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0);
+
+  // It goes on: the panel still shows on `h`, and Esc still ends it well.
+  const testgl::Image before = frame();
+  press(XK_h);
+  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
+      << "the program no longer answers";
+  press(XK_Escape);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+  chmod(dir_.c_str(), 0755);
+}
+
+}  // namespace

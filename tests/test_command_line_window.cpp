@@ -1,0 +1,121 @@
+// The command line's effect on the real program's window, on an X server of the test's own with
+// no window manager: GLUT's own options still reach glutInit through the program's parsing, and
+// --fullscreen opens the window full screen, from which f brings it back to its usual size and
+// place.
+// GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/FirstFrame.h"
+#include "support/XProgram.h"
+
+namespace {
+
+using xprog::Child;
+using xprog::describe;
+using xprog::environmentWith;
+using xprog::PrivateX;
+using xprog::waitFor;
+
+constexpr auto kLimit = std::chrono::seconds(60);
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // PrivateX's one screen
+
+struct Geometry {
+  int x = -1, y = -1, width = 0, height = 0;
+};
+
+Geometry geometryOf(Display* dpy, Window w) {
+  Geometry g;
+  XWindowAttributes a;
+  if (XGetWindowAttributes(dpy, w, &a) != 0) {
+    g.width = a.width;
+    g.height = a.height;
+  }
+  Window child = 0;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &g.x, &g.y, &child);
+  return g;
+}
+
+std::string buildDir() {
+  const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
+  return dir != nullptr ? dir : ".";
+}
+
+// Starts the program in the build folder with `args` and `env`; answers its window, or 0.
+Window startProgram(Child& program, PrivateX& x, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env) {
+  std::vector<std::string> argv = {HOVERDRIFT_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  if (!program.start(argv, env, buildDir())) {
+    return 0;
+  }
+  Window w = 0;
+  waitFor(
+      [&] {
+        w = xprog::findWindowByTitle(x.display(), xprog::kProgramTitle);
+        return w != 0 || program.exited();
+      },
+      kLimit);
+  return w;
+}
+
+TEST(CommandLineWindow, GlutsOwnOptionsStillReachGlut) {
+  PrivateX x;
+  ASSERT_EQ(x.start(), "");
+  // No DISPLAY at all: the program can find the server only through -display.
+  std::vector<std::string> env;
+  for (const std::string& e : environmentWith({})) {
+    if (e.compare(0, 8, "DISPLAY=") != 0) {
+      env.push_back(e);
+    }
+  }
+  Child program;
+  const Window w =
+      startProgram(program, x, {"-display", x.name(), "-geometry", "320x240+30+40", "-sync"}, env);
+  ASSERT_NE(w, 0u) << "no window on " << x.name() << "; the program "
+                   << (program.exited() ? describe(program.status()) : "runs elsewhere");
+  const Geometry g = geometryOf(x.display(), w);
+  EXPECT_EQ(g.width, 320);
+  EXPECT_EQ(g.height, 240);
+  EXPECT_EQ(g.x, 30);
+  EXPECT_EQ(g.y, 40);
+}
+
+TEST(CommandLineWindow, FullScreenFromTheStartAndBackWithF) {
+  PrivateX x;
+  ASSERT_EQ(x.start(), "");
+  Display* dpy = x.display();
+  Child program;
+  const Window w =
+      startProgram(program, x, {"--fullscreen"}, environmentWith({"DISPLAY=" + x.name()}));
+  ASSERT_NE(w, 0u) << "the program " << describe(program.status());
+  Geometry g;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        g = geometryOf(dpy, w);
+        return g.width == kScreenWidth && g.height == kScreenHeight && g.x == 0 && g.y == 0;
+      },
+      kLimit))
+      << "the window is " << g.width << " x " << g.height << " at (" << g.x << ", " << g.y << ")";
+
+  // f leaves full screen for the size and place the window asks for without the option.
+  xprog::focusAndPoint(dpy, w, 300, 300);
+  xprog::pressKey(dpy, XK_f);
+  EXPECT_TRUE(waitFor(
+      [&] {
+        g = geometryOf(dpy, w);
+        return g.width == 600 && g.height == 600 && g.x == 100 && g.y == 100;
+      },
+      kLimit))
+      << "the window is " << g.width << " x " << g.height << " at (" << g.x << ", " << g.y << ")";
+  EXPECT_FALSE(program.exited()) << "the program " << describe(program.status());
+}
+
+}  // namespace
