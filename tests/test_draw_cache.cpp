@@ -20,19 +20,29 @@
 #include "model/CPiece.h"
 #include "support/Feedback.h"
 #include "support/FrameIdentity.h"
+#include "support/GlState.h"
 #include "support/GlTestWindow.h"
 #include "support/SceneViews.h"
 
 namespace {
 
-using testgl::GlState;
 using testgl::ViewCase;
+using GlState = std::vector<testgl::GlStateEntry>;
 
 // Exact equality, component by component: the fast drawing must leave what the literal one does.
 void expectSameState(const GlState& literal, const GlState& fast) {
-  for (const std::string& difference : testgl::stateDifferences(literal, fast)) {
-    ADD_FAILURE() << difference;
+  EXPECT_EQ(testgl::stateDifferences(literal, fast), "") << "(literal -> fast)";
+}
+
+// The values of one entry of a captured state.
+std::vector<double> valuesOf(const GlState& state, const std::string& name) {
+  for (const testgl::GlStateEntry& entry : state) {
+    if (entry.name == name) {
+      return entry.values;
+    }
   }
+  ADD_FAILURE() << "no " << name << " in the captured state";
+  return std::vector<double>(16, 0.0);
 }
 
 // Projection and camera from the shell's globals, as display sets them.
@@ -53,7 +63,7 @@ Frame drawFrames(bool literal, int frames) {
     myWorld.drawObject(textures);
   }
   Frame frame;
-  frame.state = testgl::captureState();
+  frame.state = testgl::captureGlState();
   frame.buffers = testgl::readFrame();
   DrawCache::shared().literal = false;
   return frame;
@@ -117,13 +127,13 @@ TEST_P(DrawCacheTest, EachStepOfTheFrameLeavesTheSameState) {
     DrawCache::shared().literal = path == 0;
     setCamera();
     myWorld.drawSky(textures);
-    states[path][0] = testgl::captureState();
+    states[path][0] = testgl::captureGlState();
     myWorld.myHelicopter->draw(textures);
-    states[path][1] = testgl::captureState();
+    states[path][1] = testgl::captureGlState();
     myWorld.drawGround(textures);
-    states[path][2] = testgl::captureState();
+    states[path][2] = testgl::captureGlState();
     myWorld.drawTrees(textures);
-    states[path][3] = testgl::captureState();
+    states[path][3] = testgl::captureGlState();
     glFinish();
   }
   const char* const steps[4] = {"sky", "helicopter", "ground", "trees"};
@@ -174,14 +184,14 @@ TEST(DrawCacheFan, LeavesTheRimTextureCoordinate) {
     glNormal3f(0.6f, 0.8f, 0);
     glTexCoord2f(0.3f, 0.7f);
     DrawCache::shared().drawFixed(drawCapFan);
-    states[path] = testgl::captureState();
+    states[path] = testgl::captureGlState();
   }
   DrawCache::shared().literal = false;
   expectSameState(states[0], states[1]);
-  EXPECT_EQ(states[1].texCoord[0], 0.0f);
-  EXPECT_EQ(states[1].texCoord[1], 1.0f);
-  EXPECT_EQ(states[1].colour[0], 0.25f);
-  EXPECT_EQ(states[1].normal[0], 0.6f);
+  EXPECT_EQ(valuesOf(states[1], "GL_CURRENT_TEXTURE_COORDS")[0], 0.0f);
+  EXPECT_EQ(valuesOf(states[1], "GL_CURRENT_TEXTURE_COORDS")[1], 1.0f);
+  EXPECT_EQ(valuesOf(states[1], "GL_CURRENT_COLOR")[0], 0.25f);
+  EXPECT_EQ(valuesOf(states[1], "GL_CURRENT_NORMAL")[0], 0.6f);
 }
 
 // Every distinct quadric and the fan are compiled once: more frames add no lists.

@@ -31,6 +31,7 @@
 #include "core/CDrawCache.h"
 #include "support/Feedback.h"
 #include "support/FrameIdentity.h"
+#include "support/GlState.h"
 #include "support/GlTestWindow.h"
 #include "support/SceneViews.h"
 
@@ -87,7 +88,7 @@ const char* stepName(Step step) {
 
 struct DrawnFrame {
   testgl::FrameBuffers buffers;
-  testgl::GlState state;
+  std::vector<testgl::GlStateEntry> state;
   std::vector<Step> order;  // the steps in the order drawObject drew them
   bool skyLast() const { return !order.empty() && order.front() != Step::kSky; }
 };
@@ -109,7 +110,7 @@ std::vector<DrawnFrame> drawView(const SceneView& v, bool literal, ExtraState ex
     beginFrame();
     myWorld.drawObject(textures, [&frame](Step step) { frame.order.push_back(step); });
     frame.buffers = testgl::readFrame();
-    frame.state = testgl::captureState();
+    frame.state = testgl::captureGlState();
   }
   DrawCache::shared().literal = false;
   return frames;
@@ -130,8 +131,7 @@ std::vector<DrawnFrame> compareView(const SceneView& v, Outcome& outcome,
   for (int f = 0; f < kFramesPerView; f++) {
     const testgl::PixelDifferences pixels =
         testgl::comparePixels(literal[f].buffers, fast[f].buffers);
-    const std::vector<std::string> state =
-        testgl::stateDifferences(literal[f].state, fast[f].state);
+    const std::string state = testgl::stateDifferences(literal[f].state, fast[f].state);
     outcome.fastFrames++;
     outcome.skyLastFrames += fast[f].skyLast() ? 1 : 0;
     if (!pixels.any() && state.empty()) {
@@ -142,11 +142,10 @@ std::vector<DrawnFrame> compareView(const SceneView& v, Outcome& outcome,
       report << " " << stepName(step);
     }
     report << "): " << pixels.colour << " pixels differ in colour, " << pixels.depth
-           << " in depth, " << pixels.stencil << " in stencil";
-    for (const std::string& line : state) {
-      report << "; " << line;
+           << " in depth, " << pixels.stencil << " in stencil\n";
+    if (!state.empty()) {
+      report << "  state (literal -> fast):\n" << state;
     }
-    report << "\n";
     if (pixels.any() && outcome.picturesKept < kPicturesKept) {
       report << "  pictures:\n  "
              << testgl::saveComparison(
