@@ -20,7 +20,7 @@ else()
 endif()
 
 # The real program's start-up when a texture is missing or refused.
-hoverdrift_test(test_startup SOURCES test_startup.cpp)
+hoverdrift_test(test_startup SOURCES test_startup.cpp LIBS hoverdrift_testrun)
 target_compile_definitions(test_startup PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
 add_dependencies(test_startup hoverdrift textures)
 # The animations' pace on a fake clock: steps per second at any frame rate, the bound per frame.
@@ -31,7 +31,8 @@ add_dependencies(test_app_window textures)
 # The built program in everyday use with real X input: the start line, no processor while it
 # waits, full screen, Esc and the window manager's close, screenshots, a folder that takes none.
 if(HOVERDRIFT_XVFB_PROGRAM)
-  hoverdrift_gl_test(test_app_everyday SOURCES test_app_everyday.cpp LIBS hoverdrift_testx)
+  hoverdrift_gl_test(test_app_everyday SOURCES test_app_everyday.cpp
+    LIBS hoverdrift_testx hoverdrift_testrun)
   target_compile_definitions(test_app_everyday PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_app_everyday hoverdrift textures)
 endif()

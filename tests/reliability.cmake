@@ -3,7 +3,7 @@ hoverdrift_test(test_long_run SOURCES test_long_run.cpp LIBS hoverdrift_scene)
 # The whole program under LeakSanitizer: flown, landed, reset and ended through the menu with real
 # X input on an X server of its own. Only the sanitizer build has a program that checks itself.
 if(HOVERDRIFT_XVFB_PROGRAM)
-  hoverdrift_gl_test(test_leak_run SOURCES test_leak_run.cpp LIBS hoverdrift_testx)
+  hoverdrift_gl_test(test_leak_run SOURCES test_leak_run.cpp LIBS hoverdrift_testx hoverdrift_testrun)
   target_compile_definitions(test_leak_run PRIVATE
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>"
     HOVERDRIFT_PROGRAM_SANITIZED=$<BOOL:${HOVERDRIFT_SANITIZE}>

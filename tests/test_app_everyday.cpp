@@ -18,13 +18,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/GlTestWindow.h"
 #include "support/PngRead.h"
+#include "support/RunProgram.h"
 #include "support/XProgram.h"
 
 namespace {
@@ -42,13 +42,6 @@ constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr auto kWindowLimit = std::chrono::seconds(60);
 constexpr auto kChangeLimit = std::chrono::seconds(20);
 constexpr auto kExitLimit = std::chrono::seconds(30);
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -104,7 +97,7 @@ class Everyday : public ::testing::Test {
         },
         kWindowLimit));
     ASSERT_NE(window_, 0u) << "the program " << describe(program_.status()) << ": "
-                           << readFile(errPath_);
+                           << runprog::readFile(errPath_);
     ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kWindowLimit))
         << "the window stayed black";
     // The first frame is drawn on exposure; let it settle.
@@ -159,7 +152,8 @@ class Everyday : public ::testing::Test {
 
 TEST_F(Everyday, ItSaysHowToSeeTheControlsAndWaitsWithoutUsingTheProcessor) {
   ASSERT_NO_FATAL_FAILURE(startProgram("everyday_start", nullptr));
-  EXPECT_EQ(readFile(outPath_), "Hoverdrift: press h or F1 in the window to see the controls.\n");
+  EXPECT_EQ(runprog::readFile(outPath_),
+            "Hoverdrift: press h or F1 in the window to see the controls.\n");
   // Grounded with no input nothing is drawn and no timer runs.
   EXPECT_LT(cpuShare(), 0.05);
   press(XK_Escape);
@@ -223,7 +217,7 @@ TEST_P(Ending, TheProgramEndsWithStatusZero) {
   GetParam().end(dpy_, window_);
   ASSERT_TRUE(waitForExit()) << "the program did not end";
   EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
-  EXPECT_EQ(readFile(errPath_), "");
+  EXPECT_EQ(runprog::readFile(errPath_), "");
 }
 
 void closeFromWindowManager(Display* dpy, Window w) {
@@ -259,10 +253,11 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   const testgl::Image shown = frame();
   press(XK_p);
   const std::string saved = dir_ + "/hoverdrift-002.png";
-  ASSERT_TRUE(
-      waitFor([&] { return contains(readFile(outPath_), "hoverdrift-002.png"); }, kChangeLimit))
-      << "standard output: " << readFile(outPath_) << "\nstandard error: " << readFile(errPath_);
-  EXPECT_TRUE(contains(readFile(outPath_), "Screenshot saved: hoverdrift-002.png\n"));
+  ASSERT_TRUE(waitFor([&] { return contains(runprog::readFile(outPath_), "hoverdrift-002.png"); },
+                      kChangeLimit))
+      << "standard output: " << runprog::readFile(outPath_)
+      << "\nstandard error: " << runprog::readFile(errPath_);
+  EXPECT_TRUE(contains(runprog::readFile(outPath_), "Screenshot saved: hoverdrift-002.png\n"));
   std::string error;
   const testgl::Image png = testgl::readPng(saved, &error);
   ASSERT_EQ(error, "");
@@ -270,15 +265,15 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   ASSERT_EQ(png.height, kWindowSize);
   EXPECT_TRUE(png.rgb == shown.rgb) << "the PNG is not what the window shows: "
                                     << testgl::savePng(shown, "everyday_screenshot_window");
-  EXPECT_EQ(readFile(dir_ + "/hoverdrift-001.png"), "not ours");
+  EXPECT_EQ(runprog::readFile(dir_ + "/hoverdrift-001.png"), "not ours");
 
   // Upper case alike, and the next number.
   press(XK_p, {XK_Shift_L});
-  EXPECT_TRUE(
-      waitFor([&] { return contains(readFile(outPath_), "hoverdrift-003.png"); }, kChangeLimit));
+  EXPECT_TRUE(waitFor([&] { return contains(runprog::readFile(outPath_), "hoverdrift-003.png"); },
+                      kChangeLimit));
   press(XK_Escape);
   EXPECT_TRUE(waitForExit());
-  EXPECT_EQ(readFile(errPath_), "");
+  EXPECT_EQ(runprog::readFile(errPath_), "");
 }
 
 TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoesOn) {
@@ -293,10 +288,11 @@ TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoes
   ASSERT_NO_FATAL_FAILURE(startProgram(
       "everyday_read_only", [](const std::string& dir) { chmod(dir.c_str(), 0555); }, wrapper));
   press(XK_p);
-  ASSERT_TRUE(waitFor([&] { return !readFile(errPath_).empty(); }, kChangeLimit)) << "no message";
-  EXPECT_EQ(readFile(errPath_),
+  ASSERT_TRUE(waitFor([&] { return !runprog::readFile(errPath_).empty(); }, kChangeLimit))
+      << "no message";
+  EXPECT_EQ(runprog::readFile(errPath_),
             "Error: Could not save a screenshot in the working directory: Permission denied.\n");
-  EXPECT_FALSE(contains(readFile(outPath_), "Screenshot saved"));
+  EXPECT_FALSE(contains(runprog::readFile(outPath_), "Screenshot saved"));
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0);
 
   // It goes on: the panel still shows on `h`, and Esc still ends it well.

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "support/GlTestWindow.h"
+#include "support/RunProgram.h"
 #include "support/XProgram.h"
 
 namespace {
@@ -71,13 +72,6 @@ constexpr auto kHorizonSettled = std::chrono::milliseconds(1500);
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The path of a mapped library of this process whose file name starts with `stem`, or "".
@@ -267,7 +261,7 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
       << "no window titled \"" << kTitle << "\"";
   ASSERT_NE(w, 0u) << "the program " << xprog::describe(program.status())
                    << " before opening its window:\n"
-                   << readFile(errPath);
+                   << runprog::readFile(errPath);
   run.setWindow(w);
   ASSERT_TRUE(xprog::waitFor([&] { return xprog::lit(run.frame()); }, kWindowLimit))
       << "the window stayed black";
@@ -348,7 +342,7 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
       << "the program did not end after Quit";
   run.log("ended: " + xprog::describe(program.status()));
 
-  const std::string report = readFile(errPath);
+  const std::string report = runprog::readFile(errPath);
   std::printf("standard error of the program (%s):\n%s\n", errPath.c_str(), report.c_str());
   EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0)
       << "the program " << xprog::describe(program.status());

@@ -3,31 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
+
+#include "support/RunProgram.h"
 
 namespace {
 
 // In load order: the first one that fails ends the program.
 const char* const kTextures[7] = {"grass",   "steel",  "camo2", "glassframe",
                                   "skypoof", "grass2", "tree"};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 // A folder to start the program in, with a texture/ folder holding the build's textures, each
 // one replaced or left out as the case says.
@@ -50,9 +37,10 @@ class StartFolder {
   void copyFromBuild(const std::string& texture) const {
     const char* build = std::getenv("HOVERDRIFT_BINARY_DIR");
     ASSERT_NE(build, nullptr) << "run through ctest, which names the build folder";
-    const std::string bytes = readFile(std::string(build) + "/texture/" + texture + ".bmp");
+    const std::string bytes =
+        runprog::readFile(std::string(build) + "/texture/" + texture + ".bmp");
     ASSERT_FALSE(bytes.empty()) << "the build makes " << texture << ".bmp";
-    writeFile(path(texture), bytes);
+    runprog::writeFile(path(texture), bytes);
   }
   const std::string& dir() const { return dir_; }
 
@@ -60,42 +48,11 @@ class StartFolder {
   std::string dir_;
 };
 
-struct ProgramRun {
-  int status = -1;  // exit status, or -1 if it did not exit normally
-  std::string err;  // standard error
-};
-
 // Runs the program in `dir` on the test run's display and waits for it to end. A program that
-// loaded all its textures would open its window and run on; every case here must end by itself.
-ProgramRun runProgram(const std::string& dir) {
-  const std::string errPath = dir + "/stderr.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) {
-      _exit(127);
-    }
-    std::FILE* err = std::freopen("stderr.txt", "w", stderr);
-    if (err == nullptr) {
-      _exit(127);
-    }
-    // Under AddressSanitizer a leak report at exit would replace the status this test is about;
-    // the program's leaks are the leak run's business.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options =
-        (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    setenv("ASAN_OPTIONS", options.c_str(), 1);
-    // A program that should have stopped at a texture but did not is ended by the alarm.
-    alarm(20);
-    execl(HOVERDRIFT_PROGRAM, HOVERDRIFT_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ProgramRun run;
-  int wstatus = 0;
-  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
-    run.status = WEXITSTATUS(wstatus);
-  }
-  run.err = readFile(errPath);
-  return run;
+// loaded all its textures would open its window and run on; every case here must end by itself,
+// and one that does not is ended after 20 seconds.
+runprog::Result runProgram(const std::string& dir) {
+  return runprog::run({HOVERDRIFT_PROGRAM}, dir, {}, {}, 20);
 }
 
 // A bitmap the loader refuses: a valid file header and a 124-byte (V5) info header, as many tools
@@ -139,9 +96,9 @@ TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
       }
     }
     if (c.refused != nullptr) {
-      writeFile(folder.path(c.refused), v5Bitmap());
+      runprog::writeFile(folder.path(c.refused), v5Bitmap());
     }
-    const ProgramRun run = runProgram(folder.dir());
+    const runprog::Result run = runProgram(folder.dir());
     EXPECT_EQ(run.err, c.message);
     EXPECT_NE(run.status, 0) << "a texture that cannot be loaded is a failure";
     EXPECT_EQ(run.status, 1);
@@ -157,7 +114,7 @@ TEST(Startup, LaterTexturesAreNotTriedOnceOneFails) {
       folder.copyFromBuild(t);
     }
   }
-  const ProgramRun run = runProgram(folder.dir());
+  const runprog::Result run = runProgram(folder.dir());
   EXPECT_EQ(run.err, "Error: Failed to open DIB file ./texture/grass.bmp.\n");
   EXPECT_EQ(run.status, 1);
 }

@@ -185,18 +185,22 @@ void World::drawObject(GLuint* texture, const std::function<void(Step)>& stepDon
   GLfloat skyTexCoord[4];
   const bool skyLast = !cache.literal && cache.texCoordLeftBy(kSkySphere, skyTexCoord) &&
                        drawnAsTheProgramDraws() && skyClearOfFarPlane();
-  if (skyLast) {
-    GLfloat frameAmbient[4], frameDiffuse[4];
-    glGetMaterialfv(GL_FRONT, GL_AMBIENT, frameAmbient);
-    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, frameDiffuse);
-    // The shaft of the main rotor shows the sky's last texture coordinate.
-    glTexCoord4fv(skyTexCoord);
+  // Each part of the helicopter switches texturing on and off around its own faces.
+  auto drawHelicopterAndGround = [&] {
     myHelicopter->draw(texture);
     done(Step::kHelicopter);
     cache.handOver();
     drawGround(texture);
     done(Step::kGround);
     cache.handOver();
+  };
+  if (skyLast) {
+    GLfloat frameAmbient[4], frameDiffuse[4];
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, frameAmbient);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, frameDiffuse);
+    // The shaft of the main rotor shows the sky's last texture coordinate.
+    glTexCoord4fv(skyTexCoord);
+    drawHelicopterAndGround();
     // The lit sky shows the material of the frame's start.
     glMaterialfv(GL_FRONT, GL_AMBIENT, frameAmbient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, frameDiffuse);
@@ -213,13 +217,7 @@ void World::drawObject(GLuint* texture, const std::function<void(Step)>& stepDon
     drawSky(texture);
     done(Step::kSky);
     cache.handOver();
-    // Each part of the helicopter switches texturing on and off around its own faces.
-    myHelicopter->draw(texture);
-    done(Step::kHelicopter);
-    cache.handOver();
-    drawGround(texture);
-    done(Step::kGround);
-    cache.handOver();
+    drawHelicopterAndGround();
   }
   drawTrees(texture);
   done(Step::kTrees);
