@@ -57,3 +57,8 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_command_line_window hoverdrift textures)
 endif()
+# Frames a second on a fake clock: the status line's second and the five seconds of --fps.
+hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
+# The status line in a real GLUT window: its values against the flight, its line, its drawing.
+hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
+add_dependencies(test_status_line textures)
