@@ -62,3 +62,7 @@ hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
 # The status line in a real GLUT window: its values against the flight, its line, its drawing.
 hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
 add_dependencies(test_status_line textures)
+# The mouse wheel as real X input through XTEST: notches zoom as z and x do, frame for frame.
+hoverdrift_gl_test(test_app_wheel SOURCES test_app_wheel.cpp LIBS hoverdrift_app X11::X11 X11::Xtst)
+add_dependencies(test_app_wheel textures)
+set_tests_properties(test_app_wheel PROPERTIES RESOURCE_LOCK x_input_focus)
