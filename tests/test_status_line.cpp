@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/CStatusLine.h"
 #include "app/framecount.h"
@@ -83,9 +86,14 @@ constexpr double kTol = 1e-3;
 
 TEST_F(StatusLineTest, ReadsTheFlightItShows) {
   const StateCase cases[] = {
-      {"grounded at start", [] {}, FlightPhase::Grounded, 0, 0, 0, 0},
       // The rotor speed the start leaves is not shown: nothing turns the rotors.
-      {"t pressed, spinning up", [] { keyboardAction('t', 0, 0), takeOffAnimation(); },
+      {"grounded at start", [] {}, FlightPhase::Grounded, 0, 0, 0, 0},
+      // The first spin-up step: 0.05 degrees a millisecond and 1 % more.
+      {"t pressed, spinning up",
+       [] {
+         keyboardAction('t', 0, 0);
+         takeOffAnimation();
+       },
        FlightPhase::TakingOff, 0, 0, 0, 0.0505 * 60000 / 360},
       {"taking off, 40 steps up", [] { takeOff(40); }, FlightPhase::TakingOff, 2.0, 0, 0,
        kFlyingRpm},
@@ -165,6 +173,7 @@ TEST_F(StatusLineTest, ShowsTheFramesASecondOfTheLastSecondOfDrawing) {
   // A pause first: the rate is not known until a second has been drawn without one.
   const int pauseStart = millisecondClock();
   while (millisecondClock() - pauseStart <= FrameRate::kIdleGap) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   display();
   EXPECT_FALSE(StatusLine::read().rateKnown);
