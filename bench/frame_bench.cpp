@@ -4,7 +4,9 @@
 //
 // Run it from the build folder, where ./texture/ is:
 //   ./bench/frame_bench [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists]
+//                       [--status-line]
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
+// --status-line draws every frame with the status line shown (i in the program), to weigh it.
 // Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per core), so
 // compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. --cpus 0,1 gives the figure of a
 // two-core machine: the process and the rasteriser's threads are held to processors 0 and 1, and
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CStatusLine.h"
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 
@@ -299,6 +302,7 @@ int main(int argc, char** argv) {
   const char* onlyView = nullptr;
   const char* cpus = nullptr;
   bool onlyLiteral = false;
+  bool statusLine = false;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       gFrames = std::max(1, std::atoi(argv[++i]));
@@ -309,10 +313,13 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 2 < argc) {
       onlyView = argv[++i];
       onlyLiteral = std::strcmp(argv[++i], "literal") == 0;
+    } else if (std::strcmp(argv[i], "--status-line") == 0) {
+      statusLine = true;
     } else {
-      std::fprintf(
-          stderr, "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists]\n",
-          argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists] "
+                   "[--status-line]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -355,6 +362,9 @@ int main(int argc, char** argv) {
   }
   glClearColor(0, 0, 0, 1);
   init();
+  if (statusLine) {
+    StatusLine::toggle();
+  }
 
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("Hoverdrift frame benchmark: %dx%d window, %s\n", winWidth, winHeight,

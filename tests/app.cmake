@@ -57,3 +57,12 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_command_line_window hoverdrift textures)
 endif()
+# Frames a second on a fake clock: the status line's second and the five seconds of --fps.
+hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
+# The status line in a real GLUT window: its values against the flight, its line, its drawing.
+hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
+add_dependencies(test_status_line textures)
+# The mouse wheel as real X input through XTEST: notches zoom as z and x do, frame for frame.
+hoverdrift_gl_test(test_app_wheel SOURCES test_app_wheel.cpp LIBS hoverdrift_app X11::X11 X11::Xtst)
+add_dependencies(test_app_wheel textures)
+set_tests_properties(test_app_wheel PROPERTIES RESOURCE_LOCK x_input_focus)

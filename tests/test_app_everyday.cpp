@@ -62,9 +62,10 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g) {
 class Everyday : public ::testing::Test {
  protected:
   // Starts the program in a fresh folder `name` of the test output; `prepare` may change the
-  // folder first, `wrapper` go before the program on its command line.
+  // folder first, `wrapper` go before the program on its command line and `options` after it.
   void startProgram(const std::string& name, const std::function<void(const std::string&)>& prepare,
-                    const std::vector<std::string>& wrapper = {}) {
+                    const std::vector<std::string>& wrapper = {},
+                    const std::vector<std::string>& options = {}) {
     const std::string problem = x_.start();
     ASSERT_EQ(problem, "");
     dpy_ = x_.display();
@@ -87,6 +88,7 @@ class Everyday : public ::testing::Test {
         (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
     std::vector<std::string> args = wrapper;
     args.push_back(HOVERDRIFT_PROGRAM);
+    args.insert(args.end(), options.begin(), options.end());
     ASSERT_TRUE(program_.start(
         args, xprog::environmentWith({"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions}), dir_,
         -1, errPath_, outPath_));
@@ -157,6 +159,39 @@ TEST_F(Everyday, ItSaysHowToSeeTheControlsAndWaitsWithoutUsingTheProcessor) {
   // Grounded with no input nothing is drawn and no timer runs.
   EXPECT_LT(cpuShare(), 0.05);
   press(XK_Escape);
+}
+
+// --fps: a line every five seconds of drawing, as GL demos print it, and none while the program
+// waits for input and draws nothing.
+TEST_F(Everyday, WithFpsItPrintsTheFramesASecondWhileItDrawsAndNothingWhileItWaits) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_fps", nullptr, {}, {"--fps"}));
+  const std::string hint = "Hoverdrift: press h or F1 in the window to see the controls.\n";
+  // Grounded and untouched it draws nothing: more than five seconds bring no line.
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  EXPECT_EQ(runprog::readFile(outPath_), hint);
+  // The take-off draws a frame every step, and flying goes on drawing.
+  press(XK_t);
+  ASSERT_TRUE(waitFor([&] { return runprog::lines(runprog::readFile(outPath_)).size() >= 2; },
+                      std::chrono::seconds(60)))
+      << "no frames a second after a minute of drawing";
+  const std::vector<std::string> out = runprog::lines(runprog::readFile(outPath_));
+  EXPECT_EQ(out[0] + "\n", hint);
+  int frames = 0;
+  double seconds = 0, rate = 0;
+  char rest = 0;
+  ASSERT_EQ(std::sscanf(out[1].c_str(), "%d frames in %lf seconds = %lf FPS%c", &frames, &seconds,
+                        &rate, &rest),
+            3)
+      << out[1];
+  EXPECT_EQ(out[1].substr(out[1].size() - 4), " FPS");
+  EXPECT_GT(frames, 0);
+  // Five seconds, rounded to a tenth, and less than six: frames a second or more apart are a
+  // pause, which no report covers. The frames a second are the frames over the seconds.
+  EXPECT_GE(seconds, 5.0);
+  EXPECT_LT(seconds, 6.0) << out[1];
+  EXPECT_NEAR(rate, frames / seconds, frames / seconds * 0.02 + 0.001) << out[1];
+  press(XK_Escape);
+  EXPECT_TRUE(waitForExit());
 }
 
 // f, F (with SHIFT) and F11 each toggle full screen; the second press puts the window back.

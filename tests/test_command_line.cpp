@@ -17,7 +17,7 @@ using runprog::Result;
 using runprog::run;
 
 const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [GLUT options]\n"
+    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // The program run with these arguments in the build folder, with no X display to reach.
@@ -34,6 +34,7 @@ struct ParseCase {
   std::vector<std::string> kept;  // what glutInit is handed after argv[0]
   const char* textures;           // or null
   bool fullScreen;
+  bool fps = false;
 };
 
 TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
@@ -61,6 +62,8 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
        false},
       {"the last folder wins", {"--textures=/a", "--textures", "/b"}, A::kRun, {}, "/b", false},
       {"folder with '=' form", {"--textures=rel/dir"}, A::kRun, {}, "rel/dir", false},
+      {"frames a second", {"-sync", "--fps"}, A::kRun, {"-sync"}, nullptr, false, true},
+      {"frames a second takes no value", {"--fps=5"}, A::kUsageError, {}, nullptr, false},
       {"help anywhere", {"--bogus", "--help", "--version"}, A::kHelp, {}, nullptr, false},
       {"version first", {"--version", "--help"}, A::kVersion, {}, nullptr, false},
       {"unknown", {"--fly"}, A::kUsageError, {}, nullptr, false},
@@ -96,6 +99,7 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
       EXPECT_EQ(std::string(line.textures()), c.textures);
     }
     EXPECT_EQ(line.fullScreen(), c.fullScreen);
+    EXPECT_EQ(line.fps(), c.fps);
   }
 }
 
@@ -104,8 +108,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
-  for (const char* option : {"--textures DIR", "--fullscreen", "--help", "--version", "-display",
-                             "-geometry", "-sync"}) {
+  for (const char* option : {"--textures DIR", "--fullscreen", "--fps", "--help", "--version",
+                             "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // Every control of the table the help panel shows, on a line of its own: the key, then its

@@ -52,6 +52,8 @@ CommandLine::CommandLine(int* argc, char** argv) {
       }
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       fullScreen_ = true;
+    } else if (std::strcmp(arg, "--fps") == 0) {
+      fps_ = true;
     } else if (std::strcmp(arg, kTexturesOption) == 0) {
       if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
         fail("option '--textures' needs a folder");
@@ -108,7 +110,7 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [GLUT options]\n"
+  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [GLUT options]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -121,6 +123,7 @@ std::string CommandLine::helpText() {
       "Options:\n"
       "  --textures DIR  read the seven textures from DIR\n"
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
+      "  --fps           print the frames a second every five seconds while drawing\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"

@@ -9,11 +9,13 @@ const ControlLine kControls[] = {
     {"CTRL+arrows", "move the camera target"},
     {"c", "aim the camera at the helicopter"},
     {"x / z", "widen / narrow the view"},
+    {"wheel", "narrow / widen the view, as z / x"},
     {"left drag", "orbit the camera"},
     {"right button", "menu: reset, lights, quit"},
     {"f / F11", "full screen on / off"},
     {"p", "save a screenshot (PNG)"},
     {"h / F1", "show / hide these controls"},
+    {"i", "show / hide the status line"},
     {"Esc", "quit"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

@@ -1,10 +1,13 @@
-// One frame: the projection and the camera from the globals, then the scene, the help panel when
-// it is shown and a screenshot when one was asked for, then the swap.
+// One frame: the projection and the camera from the globals, then the scene, the help panel and
+// the status line when they are shown and a screenshot when one was asked for, then the swap.
+// Every frame is counted, for the frames a second.
 #include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
 
+#include "app/CStatusLine.h"
+#include "app/framecount.h"
 #include "app/helppanel.h"
 #include "app/project_main.h"
 #include "app/screenshot.h"
@@ -29,10 +32,14 @@ void beginFrame() {
 }
 
 void display() {
+  countFrame();
   beginFrame();
   myWorld.drawObject(textures);
   if (helpShown()) {
     drawHelpPanel();
+  }
+  if (StatusLine::shown()) {
+    StatusLine::draw();
   }
   saveRequestedScreenshot();
 

@@ -2,6 +2,7 @@
 // drag that orbits the eye.
 #include <GL/glut.h>
 
+#include "app/CStatusLine.h"
 #include "app/camera.h"
 #include "app/helppanel.h"
 #include "app/project_main.h"
@@ -142,6 +143,10 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'P':
       requestScreenshot();
       break;
+    case 'i':
+    case 'I':
+      StatusLine::toggle();
+      break;
     case kEscapeKey:
       quit();
       break;
@@ -181,6 +186,15 @@ void mouseAction(int button, int state, int x, int y) {
   }
   if (button == GLUT_LEFT_BUTTON && state == GLUT_UP) {
     moving = 0;
+  }
+  // A wheel notch comes as a press and a release; the press zooms, as z and x do.
+  if (button == kWheelForwardButton && state == GLUT_DOWN) {
+    vangle = vangle - kZoomStep;
+    clampFieldOfView();
+  }
+  if (button == kWheelBackButton && state == GLUT_DOWN) {
+    vangle = vangle + kZoomStep;
+    clampFieldOfView();
   }
   glutPostRedisplay();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/CCommandLine.h"
+#include "app/framecount.h"
 #include "app/project_main.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
   glutCreateWindow(kWindowTitle);
   if (options.fullScreen()) {
     toggleFullScreen();
+  }
+  if (options.fps()) {
+    reportFrameRate();
   }
   glClearColor(0, 0, 0, 1);
   init();

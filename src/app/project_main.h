@@ -7,6 +7,7 @@
 //   l             land; only while flying
 //   c             aim the camera at the helicopter
 //   x, z          widen or narrow the view by a degree, kept within 19..160 degrees
+//   wheel         a notch forward narrows the view as z does, a notch back widens it as x does
 //   arrows        while flying: move along the helicopter's own axes, one unit a press
 //   SHIFT+arrows  while flying: UP and DOWN climb and descend, LEFT and RIGHT turn it and the eye
 //   CTRL+arrows   at any time: move the camera target
@@ -14,6 +15,8 @@
 //   right button  the menu: " Reset ", " Turn Lights On/Off", " Quit"
 //   f, F11        full screen, and back to the window's size and place
 //   h, F1         show or hide the controls over the scene
+//   i             show or hide the status line: flight phase, height, heading, distance from the
+//                 middle, rotor speed and frames a second
 //   p             save the window's picture as hoverdrift-NNN.png in the working directory
 //   Esc           quit, as the menu's " Quit" does
 //
@@ -88,10 +91,14 @@ constexpr GLfloat kPanStep = 1.0f;              // world units the target moves 
 constexpr GLdouble kDragTurnRequest = 3.0;
 constexpr GLdouble kLowestEyeHeight = 0.0;  // world y the eye never goes below while dragging
 
-// Zoom keys x and z.
+// Zoom keys x and z, and the mouse wheel: a notch forward narrows the view as z does, a notch
+// back widens it as x does.
 constexpr GLfloat kZoomStep = 1.0f;          // degrees
 constexpr GLfloat kMinFieldOfView = 19.0f;   // degrees, after x or z
 constexpr GLfloat kMaxFieldOfView = 160.0f;  // degrees, after x or z
+// freeglut hands a wheel notch to the mouse callback as these buttons (X's buttons 4 and 5).
+constexpr int kWheelForwardButton = 3;
+constexpr int kWheelBackButton = 4;
 // gluPerspective needs a field of view below 180 degrees: at 180 the matrix is degenerate, beyond
 // it the picture turns inside out and at 360 GLU sets no matrix at all. Take-offs widen vangle
 // without a bound, so the projection is handed at most this many degrees.
@@ -150,12 +157,12 @@ void quit();
 void menu();
 // Menu callback: kMenuReset, kMenuLights or kMenuQuit; other values only redraw.
 void mainMenu(GLint option);
-// Keyboard callback: c, t, l, x, z, f, h, p in either case, and Esc.
+// Keyboard callback: c, t, l, x, z, f, h, i, p in either case, and Esc.
 void keyboardAction(unsigned char key, int x, int y);
 // Special-key callback: the arrow keys, with the modifiers GLUT reports for this key event, F1
 // and F11.
 void processSpecialKeys(int key, int x, int y);
-// Mouse-button callback: the left button starts and ends a drag.
+// Mouse-button callback: the left button starts and ends a drag; a wheel notch zooms.
 void mouseAction(int button, int state, int x, int y);
 // Motion callback: while dragging, turns the eye about the helicopter.
 void mouseMotion(GLint x, GLint y);

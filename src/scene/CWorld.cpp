@@ -9,9 +9,8 @@ constexpr GLdouble kEyeStart[3] = {3.0, 3.0, 7.0};
 constexpr GLdouble kLightMarkerStart[3] = {0, 40, 0};
 constexpr GLdouble kLightMarkerAfterReset[3] = {2.5, 2.5, 2.5};
 
-// Flight limits of arrow-key moves: strictly inside this horizontal distance from the vertical axis
-// and between these heights, both inclusive.
-constexpr GLfloat kMaxHorizontalDistance = 86.0f;
+// Flight limits of arrow-key moves: strictly inside World::kMaxHorizontalDistance and between
+// these heights, both inclusive.
 constexpr GLdouble kMinHeight = 1.0;
 constexpr GLdouble kMaxHeight = 10.0;
 

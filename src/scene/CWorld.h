@@ -21,6 +21,10 @@ class World {
   GLint lightsOn;             // 1 while lighting is on; the light is drawn only then
   GLuint textures[1];         // unused
 
+  // The flight limit: a move must end strictly inside this horizontal distance from the vertical
+  // axis through the middle of the ground.
+  static constexpr GLfloat kMaxHorizontalDistance = 86.0f;  // world units
+
   World();
 
   // Fresh helicopter and light (marker at (2.5, 2.5, 2.5)), eye copy (3, 3, 7), lightsOn 0.
