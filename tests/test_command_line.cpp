@@ -34,6 +34,7 @@ struct ParseCase {
   std::vector<std::string> kept;  // what glutInit is handed after argv[0]
   const char* textures;           // or null
   bool fullScreen;
+  bool demo = false;
 };
 
 TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
@@ -63,7 +64,16 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
       {"folder with '=' form", {"--textures=rel/dir"}, A::kRun, {}, "rel/dir", false},
       {"help anywhere", {"--bogus", "--help", "--version"}, A::kHelp, {}, nullptr, false},
       {"version first", {"--version", "--help"}, A::kVersion, {}, nullptr, false},
+      {"demo", {"--demo", "-iconic"}, A::kRun, {"-iconic"}, nullptr, false, true},
+      {"demo among the others",
+       {"--fullscreen", "-sync", "--demo", "--textures=/d"},
+       A::kRun,
+       {"-sync"},
+       "/d",
+       true,
+       true},
       {"unknown", {"--fly"}, A::kUsageError, {}, nullptr, false},
+      {"demo takes no value", {"--demo=yes"}, A::kUsageError, {}, nullptr, false},
       {"missing folder", {"--textures"}, A::kUsageError, {}, nullptr, false},
       {"missing GLUT value", {"-geometry"}, A::kUsageError, {}, nullptr, false},
   };
@@ -96,6 +106,7 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
       EXPECT_EQ(std::string(line.textures()), c.textures);
     }
     EXPECT_EQ(line.fullScreen(), c.fullScreen);
+    EXPECT_EQ(line.demo(), c.demo);
   }
 }
 
@@ -104,8 +115,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
-  for (const char* option : {"--textures DIR", "--fullscreen", "--help", "--version", "-display",
-                             "-geometry", "-sync"}) {
+  for (const char* option : {"--textures DIR", "--fullscreen", "--demo", "--help", "--version",
+                             "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // Every control of the table the help panel shows, on a line of its own: the key, then its

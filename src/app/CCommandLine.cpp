@@ -52,6 +52,8 @@ CommandLine::CommandLine(int* argc, char** argv) {
       }
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       fullScreen_ = true;
+    } else if (std::strcmp(arg, "--demo") == 0) {
+      demo_ = true;
     } else if (std::strcmp(arg, kTexturesOption) == 0) {
       if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
         fail("option '--textures' needs a folder");
@@ -121,6 +123,7 @@ std::string CommandLine::helpText() {
       "Options:\n"
       "  --textures DIR  read the seven textures from DIR\n"
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
+      "  --demo          fly a tour by itself until any key or mouse button takes over\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
