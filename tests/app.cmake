@@ -57,3 +57,16 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_command_line_window hoverdrift textures)
 endif()
+# Held arrows with real X input on an X server of the test's own, at keyboard repeat rates it
+# sets: the distance of a hold of so many steps, the keys held together, modifiers changed during
+# a hold, releases in the window and in another one. Run with Mesa's default rasteriser threads
+# and with one, which draws at another pace.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_app_hold SOURCES test_app_hold.cpp
+    LIBS hoverdrift_app hoverdrift_testx X11::X11 X11::Xtst)
+  add_dependencies(test_app_hold textures)
+  add_test(NAME test_app_hold_one_thread COMMAND test_app_hold)
+  set_tests_properties(test_app_hold_one_thread PROPERTIES
+    ENVIRONMENT "HOVERDRIFT_TEST_OUTPUT=${HOVERDRIFT_TEST_OUTPUT};HOVERDRIFT_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOVERDRIFT_BINARY_DIR=${CMAKE_BINARY_DIR};LP_NUM_THREADS=1"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
