@@ -70,3 +70,6 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     ENVIRONMENT "HOVERDRIFT_TEST_OUTPUT=${HOVERDRIFT_TEST_OUTPUT};HOVERDRIFT_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOVERDRIFT_BINARY_DIR=${CMAKE_BINARY_DIR};LP_NUM_THREADS=1"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+# The demo flight step by step: a round within the flight limits around the trees and back to the
+# ground, the same path every round, and any input giving control back.
+hoverdrift_gl_test(test_app_demo SOURCES test_app_demo.cpp LIBS hoverdrift_app)
