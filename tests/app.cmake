@@ -66,3 +66,19 @@ add_dependencies(test_status_line textures)
 hoverdrift_gl_test(test_app_wheel SOURCES test_app_wheel.cpp LIBS hoverdrift_app X11::X11 X11::Xtst)
 add_dependencies(test_app_wheel textures)
 set_tests_properties(test_app_wheel PROPERTIES RESOURCE_LOCK x_input_focus)
+# Held arrows with real X input on an X server of the test's own, at keyboard repeat rates it
+# sets: the distance of a hold of so many steps, the keys held together, modifiers changed during
+# a hold, releases in the window and in another one. Run with Mesa's default rasteriser threads
+# and with one, which draws at another pace.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_app_hold SOURCES test_app_hold.cpp
+    LIBS hoverdrift_app hoverdrift_testx X11::X11 X11::Xtst)
+  add_dependencies(test_app_hold textures)
+  add_test(NAME test_app_hold_one_thread COMMAND test_app_hold)
+  set_tests_properties(test_app_hold_one_thread PROPERTIES
+    ENVIRONMENT "HOVERDRIFT_TEST_OUTPUT=${HOVERDRIFT_TEST_OUTPUT};HOVERDRIFT_SOURCE_DIR=${PROJECT_SOURCE_DIR};HOVERDRIFT_BINARY_DIR=${CMAKE_BINARY_DIR};LP_NUM_THREADS=1"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
+# The demo flight step by step: a round within the flight limits around the trees and back to the
+# ground, the same path every round, and any input giving control back.
+hoverdrift_gl_test(test_app_demo SOURCES test_app_demo.cpp LIBS hoverdrift_app)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/CDemoFlight.h"
+#include "app/CHeldKeys.h"
 #include "app/project_main.h"
 
 namespace apptest {
@@ -60,8 +62,10 @@ inline double turnDegrees(const Matrix& before, const Matrix& after) {
 }
 
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
-// of a fresh start, no drag in progress.
+// of a fresh start, no drag in progress, no arrow held and no demo flight.
 inline void resetApp() {
+  demoFlight().stop();
+  heldKeys().releaseAll();
   mainMenu(kMenuReset);
   helispeed = kTakeOffStartSpeed;
   height = 0;

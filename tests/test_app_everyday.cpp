@@ -341,4 +341,47 @@ TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoes
   chmod(dir_.c_str(), 0755);
 }
 
+// The rows nearest the eye, at the bottom of the window: ground only, wherever the helicopter
+// flies; they stand still while the helicopter hovers and move while it travels.
+std::vector<unsigned char> nearGround(const testgl::Image& image) {
+  constexpr int kRows = 40;
+  if (image.rgb.size() < static_cast<std::size_t>(3 * image.width * kRows)) {
+    return {};
+  }
+  return std::vector<unsigned char>(image.rgb.begin(), image.rgb.begin() + 3 * image.width * kRows);
+}
+
+TEST_F(Everyday, WithDemoItFliesByItselfUntilAKeyTakesOverAndEscStillQuits) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_demo", nullptr, {}, {"--demo"}));
+  const double horizon0 = xprog::horizonRow(frame());
+  // It takes off by itself: the climb sinks the ground's far edge in the picture.
+  ASSERT_TRUE(waitFor([&] { return xprog::horizonRow(frame()) > horizon0 + 60; }, kWindowLimit))
+      << "no take-off without a key";
+
+  // A key that does nothing else ends the demo: the take-off under way finishes, then the
+  // helicopter hovers: the ground stands still in the picture while the rotors turn. The demo
+  // itself never hovers: it tours, lands, or rests on the ground with the rotors stopped.
+  press(XK_q);
+  testgl::Image hovering;
+  auto hovers = [&] {
+    const testgl::Image before = frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    hovering = frame();
+    return !nearGround(hovering).empty() && nearGround(hovering) == nearGround(before) &&
+           hovering.rgb != before.rgb;
+  };
+  ASSERT_TRUE(waitFor(hovers, kWindowLimit)) << "it never came to a hover";
+  std::printf("hovering: %s\n", testgl::savePng(hovering, "everyday_demo_hovering").c_str());
+  EXPECT_GT(xprog::horizonRow(hovering), horizon0 + 60) << "it hovers on the ground";
+  // And it stays there, longer than a landing's spin-down and the demo's rest after it.
+  const testgl::Image first = hovering;
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_TRUE(hovers()) << "it no longer hovers";
+  EXPECT_EQ(nearGround(hovering), nearGround(first)) << "it flew on after the key";
+
+  press(XK_Escape);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+}
+
 }  // namespace

@@ -17,7 +17,7 @@ using runprog::Result;
 using runprog::run;
 
 const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [GLUT options]\n"
+    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // The program run with these arguments in the build folder, with no X display to reach.
@@ -35,6 +35,7 @@ struct ParseCase {
   const char* textures;           // or null
   bool fullScreen;
   bool fps = false;
+  bool demo = false;
 };
 
 TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
@@ -66,7 +67,17 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
       {"frames a second takes no value", {"--fps=5"}, A::kUsageError, {}, nullptr, false},
       {"help anywhere", {"--bogus", "--help", "--version"}, A::kHelp, {}, nullptr, false},
       {"version first", {"--version", "--help"}, A::kVersion, {}, nullptr, false},
+      {"demo", {"--demo", "-iconic"}, A::kRun, {"-iconic"}, nullptr, false, false, true},
+      {"demo among the others",
+       {"--fullscreen", "-sync", "--demo", "--textures=/d"},
+       A::kRun,
+       {"-sync"},
+       "/d",
+       true,
+       false,
+       true},
       {"unknown", {"--fly"}, A::kUsageError, {}, nullptr, false},
+      {"demo takes no value", {"--demo=yes"}, A::kUsageError, {}, nullptr, false},
       {"missing folder", {"--textures"}, A::kUsageError, {}, nullptr, false},
       {"missing GLUT value", {"-geometry"}, A::kUsageError, {}, nullptr, false},
   };
@@ -100,6 +111,7 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
     }
     EXPECT_EQ(line.fullScreen(), c.fullScreen);
     EXPECT_EQ(line.fps(), c.fps);
+    EXPECT_EQ(line.demo(), c.demo);
   }
 }
 
@@ -108,8 +120,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
-  for (const char* option : {"--textures DIR", "--fullscreen", "--fps", "--help", "--version",
-                             "-display", "-geometry", "-sync"}) {
+  for (const char* option : {"--textures DIR", "--fullscreen", "--fps", "--demo", "--help",
+                             "--version", "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // Every control of the table the help panel shows, on a line of its own: the key, then its

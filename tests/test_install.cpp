@@ -156,7 +156,7 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "EXIT STATUS"}) {
     EXPECT_NE(text.find("\n" + std::string(heading) + "\n"), std::string::npos) << heading;
   }
-  for (const char* option : {"--textures", "--fullscreen", "--fps", "--help", "--version"}) {
+  for (const char* option : {"--textures", "--fullscreen", "--fps", "--demo", "--help", "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
   // Every control the program lists in --help and its help panel.

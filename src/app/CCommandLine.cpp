@@ -54,6 +54,8 @@ CommandLine::CommandLine(int* argc, char** argv) {
       fullScreen_ = true;
     } else if (std::strcmp(arg, "--fps") == 0) {
       fps_ = true;
+    } else if (std::strcmp(arg, "--demo") == 0) {
+      demo_ = true;
     } else if (std::strcmp(arg, kTexturesOption) == 0) {
       if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
         fail("option '--textures' needs a folder");
@@ -110,7 +112,7 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [GLUT options]\n"
+  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [GLUT options]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -124,6 +126,7 @@ std::string CommandLine::helpText() {
       "  --textures DIR  read the seven textures from DIR\n"
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
       "  --fps           print the frames a second every five seconds while drawing\n"
+      "  --demo          fly a tour by itself until any key or mouse button takes over\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"

@@ -7,6 +7,7 @@
 //   --textures DIR    read the seven textures from DIR (also --textures=DIR)
 //   --fullscreen      open the window full screen
 //   --fps             print the frames a second to standard output every five seconds of drawing
+//   --demo            fly a tour by itself until any key or mouse button takes over
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -44,6 +45,7 @@ class CommandLine {
   const char* textures() const { return texturesGiven_ ? textures_.c_str() : nullptr; }
   bool fullScreen() const { return fullScreen_; }
   bool fps() const { return fps_; }
+  bool demo() const { return demo_; }
 
   // For any action but kRun: prints what that action prints (the help or the version on standard
   // output; the error and the usage on standard error) and answers the status to exit with.
@@ -61,6 +63,7 @@ class CommandLine {
   bool texturesGiven_ = false;
   bool fullScreen_ = false;
   bool fps_ = false;
+  bool demo_ = false;
 };
 
 #endif  // HOVERDRIFT_APP_CCOMMANDLINE_H

@@ -29,3 +29,44 @@ const char* FlightState::phaseName(FlightPhase phase) {
   }
   return "grounded";
 }
+
+bool FlightState::startTakeOff() {
+  // flight turns true only once the climb is done, so a take-off or a landing in progress
+  // starts the take-off again from where the helicopter hangs.
+  if (flight) {
+    return false;
+  }
+  setAnimation(takeOffAnimation);
+  height = 0;
+  helispeed = kTakeOffStartSpeed;
+  return true;
+}
+
+bool FlightState::startLanding() {
+  if (!flight) {
+    return false;
+  }
+  setAnimation(landingAnimation);
+  flight = false;
+  return true;
+}
+
+void FlightState::reset() {
+  myWorld.resetWorld();
+  xeye = kResetEye[0];
+  yeye = kResetEye[1];
+  zeye = kResetEye[2];
+  xref = yref = zref = 0;
+  Vx = 0;
+  Vy = 1;
+  Vz = 0;
+  vangle = kResetFieldOfView;
+  dnear = kResetNear;
+  dfar = kResetFar;
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  // Whatever animation ran stops at once. helispeed, height and the animations' clocks stay:
+  // the next take-off sets the first two again.
+  setAnimation(nullptr);
+  flight = false;
+}

@@ -7,6 +7,7 @@ const ControlLine kControls[] = {
     {"SHIFT+UP/DOWN", "climb / descend"},
     {"SHIFT+LEFT/RIGHT", "turn left / right"},
     {"CTRL+arrows", "move the camera target"},
+    {"held arrows", "glide on steadily, combined"},
     {"c", "aim the camera at the helicopter"},
     {"x / z", "widen / narrow the view"},
     {"wheel", "narrow / widen the view, as z / x"},

@@ -2,6 +2,8 @@
 // scene. Their meaning is given where they are declared, in project_main.h.
 #include <GL/gl.h>
 
+#include "app/CDemoFlight.h"
+#include "app/CHeldKeys.h"
 #include "app/project_main.h"
 
 GLint winWidth = 600, winHeight = 600;
@@ -22,3 +24,13 @@ World myWorld;
 
 const char* const kWindowTitle = "Hoverdrift: By Brenvik and Qualtro";
 const char* const kControlsHint = "Hoverdrift: press h or F1 in the window to see the controls.";
+
+HeldKeys& heldKeys() {
+  static HeldKeys keys(kHoldDelaySteps);
+  return keys;
+}
+
+DemoFlight& demoFlight() {
+  static DemoFlight demo(heldKeys());
+  return demo;
+}

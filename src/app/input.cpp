@@ -1,7 +1,10 @@
-// The input callbacks: the character keys, the arrow keys with their modifiers, and the left-button
-// drag that orbits the eye.
+// The input callbacks: the character keys, the arrow keys with their modifiers, held arrows, and
+// the left-button drag that orbits the eye.
 #include <GL/glut.h>
 
+#include "app/CDemoFlight.h"
+#include "app/CFlightState.h"
+#include "app/CHeldKeys.h"
 #include "app/CStatusLine.h"
 #include "app/camera.h"
 #include "app/helppanel.h"
@@ -9,17 +12,6 @@
 #include "app/screenshot.h"
 
 namespace {
-
-// A step of the helicopter within the flight limits; the eye follows only an accepted step, and
-// the camera looks at the helicopter in any case (undoing a CTRL pan). True if accepted.
-bool flyStep(GLdouble tx, GLdouble ty, GLdouble tz) {
-  const bool accepted = myWorld.moveHelicopter(tx, ty, tz);
-  if (accepted) {
-    moveEyeWithHelicopter(tx, ty, tz);
-  }
-  setReferenceToHelicopter();
-  return accepted;
-}
 
 // The zoom keys keep the field of view within 19..160 degrees; nothing else clamps it.
 void clampFieldOfView() {
@@ -30,72 +22,6 @@ void clampFieldOfView() {
   }
 }
 
-bool isArrowKey(int key) {
-  return key == GLUT_KEY_UP || key == GLUT_KEY_DOWN || key == GLUT_KEY_LEFT ||
-         key == GLUT_KEY_RIGHT;
-}
-
-// CTRL and an arrow: the camera target moves, the helicopter does not.
-void panTarget(int key) {
-  switch (key) {
-    case GLUT_KEY_UP:
-      zref += kPanStep;
-      break;
-    case GLUT_KEY_DOWN:
-      zref -= kPanStep;
-      break;
-    case GLUT_KEY_LEFT:
-      xref += kPanStep;
-      break;
-    case GLUT_KEY_RIGHT:
-      xref -= kPanStep;
-      break;
-  }
-}
-
-// SHIFT and an arrow while flying: climb, descend, or turn about the helicopter's own vertical
-// axis with the eye turning along (by 0.7 of the request, so it lags the helicopter a little).
-void climbOrTurn(int key) {
-  switch (key) {
-    case GLUT_KEY_UP:
-      if (flyStep(0, kShiftClimbStep, 0)) {
-        height += kShiftClimbStep;
-      }
-      break;
-    case GLUT_KEY_DOWN:
-      if (flyStep(0, -kShiftClimbStep, 0)) {
-        height -= kShiftClimbStep;
-      }
-      break;
-    case GLUT_KEY_LEFT:
-      myWorld.modelRotate(1, -kShiftTurn);
-      turnEyeAboutHelicopter(-kShiftEyeTurnRequest, 1);
-      break;
-    case GLUT_KEY_RIGHT:
-      myWorld.modelRotate(1, kShiftTurn);
-      turnEyeAboutHelicopter(kShiftEyeTurnRequest, 1);
-      break;
-  }
-}
-
-// An arrow without a modifier (or with one that means nothing alone) while flying: one step
-// along the helicopter's nose or its side.
-void flyAlong(int key) {
-  switch (key) {
-    case GLUT_KEY_UP:
-      flyStep(0, 0, kFlyStep);
-      break;
-    case GLUT_KEY_DOWN:
-      flyStep(0, 0, -kFlyStep);
-      break;
-    case GLUT_KEY_LEFT:
-      flyStep(kFlyStep, 0, 0);
-      break;
-    case GLUT_KEY_RIGHT:
-      flyStep(-kFlyStep, 0, 0);
-      break;
-  }
-}
 }  // namespace
 
 void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
@@ -106,20 +32,11 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
       break;
     case 't':
     case 'T':
-      // flight turns true only once the climb is done, so a take-off or a landing in progress
-      // starts the take-off again from where the helicopter hangs.
-      if (!flight) {
-        setAnimation(takeOffAnimation);
-        height = 0;
-        helispeed = kTakeOffStartSpeed;
-      }
+      FlightState::startTakeOff();
       break;
     case 'l':
     case 'L':
-      if (flight) {
-        setAnimation(landingAnimation);
-        flight = false;
-      }
+      FlightState::startLanding();
       break;
     case 'x':
     case 'X':
@@ -161,19 +78,9 @@ void processSpecialKeys(int key, int /*x*/, int /*y*/) {
     toggleHelp();
   } else if (key == GLUT_KEY_F11) {
     toggleFullScreen();
-  } else if (isArrowKey(key)) {
+  } else if (HeldKeys::isArrow(key)) {
     // GLUT answers this only inside an input callback, for the event being delivered.
-    const int mod = glutGetModifiers();
-    if (mod == GLUT_ACTIVE_CTRL) {
-      panTarget(key);
-    } else if (!flight) {
-      // On the ground, taking off or landing the arrows do nothing.
-    } else if (mod == GLUT_ACTIVE_SHIFT) {
-      climbOrTurn(key);
-    } else {
-      // No modifier, ALT, or SHIFT with CTRL: the plain move.
-      flyAlong(key);
-    }
+    arrowAction(key, glutGetModifiers(), kArrowPress);
   }
   glutPostRedisplay();
 }
@@ -224,4 +131,40 @@ void mouseMotion(GLint x, GLint y) {
   myWorld.updateEye(xeye, yeye, zeye);
 
   glutPostRedisplay();
+}
+
+void keyPressed(unsigned char key, int x, int y) {
+  demoFlight().stop();
+  keyboardAction(key, x, y);
+}
+
+void specialKeyPressed(int key, int x, int y) {
+  demoFlight().stop();
+  if (HeldKeys::isArrow(key)) {
+    if (!heldKeys().press(key)) {
+      // The keyboard's auto-repeat: the hold moves the helicopter, the repeats add nothing.
+      return;
+    }
+    // The press acts at once; the steps carry the hold on after the delay.
+    heldKeys().setModifiers(glutGetModifiers());
+    wakeSteps();
+  }
+  processSpecialKeys(key, x, y);
+}
+
+void specialKeyReleased(int key, int /*x*/, int /*y*/) {
+  heldKeys().release(key);
+}
+
+void mouseButton(int button, int state, int x, int y) {
+  if (state == GLUT_DOWN) {
+    demoFlight().stop();
+  }
+  mouseAction(button, state, x, y);
+}
+
+void menuStatus(int status, int /*x*/, int /*y*/) {
+  if (status == GLUT_MENU_IN_USE) {
+    demoFlight().stop();
+  }
 }

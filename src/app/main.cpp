@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/CCommandLine.h"
+#include "app/CDemoFlight.h"
 #include "app/framecount.h"
 #include "app/project_main.h"
 
@@ -35,11 +36,19 @@ int main(int argc, char** argv) {
 
   glutDisplayFunc(display);
   glutMotionFunc(mouseMotion);
-  glutMouseFunc(mouseAction);
-  glutKeyboardFunc(keyboardAction);
-  glutSpecialFunc(processSpecialKeys);
+  // The key and button callbacks end the demo flight and keep the held arrows, then hand over to
+  // mouseAction, keyboardAction and processSpecialKeys.
+  glutMouseFunc(mouseButton);
+  glutKeyboardFunc(keyPressed);
+  glutSpecialFunc(specialKeyPressed);
+  glutSpecialUpFunc(specialKeyReleased);
+  glutMenuStatusFunc(menuStatus);
+  setUpKeyRepeat();
   glutReshapeFunc(reshape);
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
+  if (options.demo()) {
+    demoFlight().start();
+  }
 
   glutAttachMenu(GLUT_RIGHT_BUTTON);
   // Closing the window from the window manager ends the program as Quit does, with status 0.

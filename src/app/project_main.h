@@ -11,6 +11,8 @@
 //   arrows        while flying: move along the helicopter's own axes, one unit a press
 //   SHIFT+arrows  while flying: UP and DOWN climb and descend, LEFT and RIGHT turn it and the eye
 //   CTRL+arrows   at any time: move the camera target
+//   held arrows   after half a second the same motions go on every step at a steady speed, keys
+//                 held together combine, and the keyboard's auto-repeat adds nothing
 //   left drag     orbit the eye about the helicopter
 //   right button  the menu: " Reset ", " Turn Lights On/Off", " Quit"
 //   f, F11        full screen, and back to the window's size and place
@@ -19,6 +21,7 @@
 //                 middle, rotor speed and frames a second
 //   p             save the window's picture as hoverdrift-NNN.png in the working directory
 //   Esc           quit, as the menu's " Quit" does
+// With --demo the helicopter flies a tour by itself until any key or button takes over.
 //
 // The flight is a state machine over the one installed animation and `flight`:
 //   grounded (no animation) --t--> taking off (takeOffAnimation: spin-up, then climb)
@@ -30,6 +33,9 @@
 #include <GL/gl.h>
 
 #include "scene/CWorld.h"
+
+class HeldKeys;
+class DemoFlight;
 
 extern GLint winWidth, winHeight;  // requested window size
 extern GLdouble xeye, yeye, zeye;  // camera eye point
@@ -86,6 +92,28 @@ constexpr GLdouble kShiftClimbStep = 0.05;      // world units up or down with S
 constexpr GLdouble kShiftTurn = 3.0;            // degrees the helicopter turns with SHIFT
 constexpr GLdouble kShiftEyeTurnRequest = 4.0;  // rotateEye angle; the eye turns 0.7 of it
 constexpr GLfloat kPanStep = 1.0f;              // world units the target moves with CTRL
+
+// Arrow keys held down: after the hold delay (about X's own) they go on moving every animation
+// step, at the speed a default X desktop's auto-repeat of 25 presses a second gave: the same on
+// every machine, whatever its repeat rate or frame rate.
+constexpr double kHoldDelaySeconds = 0.5;  // seconds an arrow is held before it moves every step
+constexpr int kHoldDelaySteps = 30;        // kHoldDelaySeconds in animation steps
+static_assert(kHoldDelaySteps == kHoldDelaySeconds * kStepsPerSecond,
+              "the hold delay in steps follows the delay in seconds");
+constexpr double kHeldFlySpeed = 25.0;    // world units per second along the helicopter's axes
+constexpr double kHeldClimbSpeed = 1.25;  // world units per second up or down with SHIFT
+constexpr double kHeldTurnSpeed = 75.0;   // degrees per second the helicopter turns with SHIFT
+constexpr double kHeldPanSpeed = 25.0;    // world units per second the target moves with CTRL
+
+// What one arrow does once: a press, or one step of a hold. The eye turns 0.7 of eyeTurnRequest
+// (rotateEye's angle) as the helicopter turns by `turn`.
+struct ArrowAmounts {
+  GLdouble fly;             // world units along the helicopter's own axes
+  GLdouble climb;           // world units up or down with SHIFT
+  GLdouble turn;            // degrees the helicopter turns with SHIFT
+  GLdouble eyeTurnRequest;  // rotateEye angle that goes with the turn
+  GLfloat pan;              // world units the target moves with CTRL
+};
 
 // Left-button drag: rotateEye angle per motion event; the eye turns 0.7 of it, 2.1 degrees.
 constexpr GLdouble kDragTurnRequest = 3.0;
@@ -157,11 +185,46 @@ void quit();
 void menu();
 // Menu callback: kMenuReset, kMenuLights or kMenuQuit; other values only redraw.
 void mainMenu(GLint option);
+// The window's key and button callbacks that main installs. Each ends the demo flight, then does
+// what the callback it hands over to does: keyboardAction, processSpecialKeys, mouseAction. An
+// arrow's press starts a hold (HeldKeys), and a press of an arrow already down (the keyboard's
+// auto-repeat) does nothing at all; its release ends the hold.
+void keyPressed(unsigned char key, int x, int y);
+void specialKeyPressed(int key, int x, int y);
+void specialKeyReleased(int key, int x, int y);
+void mouseButton(int button, int state, int x, int y);
+// Menu status callback: opening the menu ends the demo flight as a button does.
+void menuStatus(int status, int x, int y);
+
 // Keyboard callback: c, t, l, x, z, f, h, i, p in either case, and Esc.
 void keyboardAction(unsigned char key, int x, int y);
 // Special-key callback: the arrow keys, with the modifiers GLUT reports for this key event, F1
 // and F11.
 void processSpecialKeys(int key, int x, int y);
+// One arrow's action with the modifiers `modifiers` (GLUT_ACTIVE_* bits): CTRL alone pans the
+// target at any time; otherwise only while flying, SHIFT alone climbs, descends or turns, and
+// anything else moves along the helicopter's axes, within the flight limits.
+void arrowAction(int key, int modifiers, const ArrowAmounts& amounts);
+// A press does a whole unit; a step of a hold does a 1 / kStepsPerSecond share of the speeds.
+extern const ArrowAmounts kArrowPress;
+extern const ArrowAmounts kArrowHeldStep;
+
+// The arrows held down, read by the steps; filled in by the key callbacks or the demo flight.
+HeldKeys& heldKeys();
+// The flight --demo flies by itself.
+DemoFlight& demoFlight();
+// Each arrow held past the hold delay does its step of motion, with the modifiers held now.
+void heldMotionStep();
+
+// The keyboard's auto-repeat: asks X to repeat key presses without releases in between, so that a
+// repeat is a press of a key already down; where X cannot, GLUT drops the repeats. Needs the
+// window.
+void setUpKeyRepeat();
+// Brings the held arrows in line with the keyboard as X has it now: an arrow X has up is
+// released (its release went to another window, which had the focus), and the modifiers are the
+// ones held now. Does nothing while no arrow is held.
+void syncHeldKeysWithKeyboard(HeldKeys& keys);
+
 // Mouse-button callback: the left button starts and ends a drag; a wheel notch zooms.
 void mouseAction(int button, int state, int x, int y);
 // Motion callback: while dragging, turns the eye about the helicopter.
@@ -169,10 +232,16 @@ void mouseMotion(GLint x, GLint y);
 
 // The animation that runs, one of the three below or none (nullptr). The keys, the menu and the
 // animations themselves install and remove it; installing one replaces the one before, and the
-// steps go on at kStepsPerSecond from the first step of a run, which is due at once.
+// steps go on at kStepsPerSecond from the first step of a run, which is due at once. Steps also
+// run while an arrow is held or the demo flies, with no animation installed.
 using AnimationStep = void (*)();
 void setAnimation(AnimationStep step);
 AnimationStep installedAnimation();
+// Starts a run of steps if none runs and something needs them (a key was pressed, the demo began).
+void wakeSteps();
+// One step of everything that moves: the demo flight or the keyboard's state brought into the
+// held keys, the installed animation, then the held motion.
+void runStep();
 
 // The animation steps, each one step a call. Each turns the rotors by the clock time since its
 // own previous call.
