@@ -55,40 +55,46 @@ struct RuleCase {
 
 // clang-format off
 const RuleCase kRuleCases[] = {
-    // llvmpipe by its default: one thread per processor, none on a single one.
+    // llvmpipe by its default: one thread per processor, none on a single one, and so never a
+    // processor left for this thread beside its threads.
     {kLlvmpipe,                                    nullptr, 1,  0,  false},
-    {kLlvmpipe,                                    nullptr, 2,  2,  true},
+    {kLlvmpipe,                                    nullptr, 2,  2,  false},
     {kLlvmpipe,                                    nullptr, 3,  3,  false},
     {kLlvmpipe,                                    nullptr, 4,  4,  false},
     {kLlvmpipe,                                    nullptr, 15, 15, false},
-    // LP_NUM_THREADS decides whatever the processors.
+    // LP_NUM_THREADS sets the threads; one or two pay with a processor more than that.
     {kLlvmpipe,                                    "0",     2,  0,  false},
     {kLlvmpipe,                                    "1",     15, 1,  true},
+    {kLlvmpipe,                                    "1",     2,  1,  true},
+    {kLlvmpipe,                                    "1",     1,  1,  false},
     {kLlvmpipe,                                    "2",     15, 2,  true},
-    {kLlvmpipe,                                    "2",     1,  2,  true},
+    {kLlvmpipe,                                    "2",     3,  2,  true},
+    {kLlvmpipe,                                    "2",     2,  2,  false},
+    {kLlvmpipe,                                    "2",     1,  2,  false},
     {kLlvmpipe,                                    "3",     2,  3,  false},
+    {kLlvmpipe,                                    "3",     15, 3,  false},
     {kLlvmpipe,                                    "16",    2,  16, false},
     // As llvmpipe reads the variable: the number it starts with, in any base, else the default;
     // at most 32, and a negative count is taken as more than that.
-    {kLlvmpipe,                                    "",      2,  2,  true},
+    {kLlvmpipe,                                    "",      2,  2,  false},
     {kLlvmpipe,                                    "two",   15, 15, false},
     {kLlvmpipe,                                    "2x",    4,  2,  true},
     {kLlvmpipe,                                    " 1",    4,  1,  true},
     {kLlvmpipe,                                    "0x2",   4,  2,  true},
-    {kLlvmpipe,                                    "-1",    2,  32, false},
+    {kLlvmpipe,                                    "-1",    15, 32, false},
     {kLlvmpipe,                                    "100",   2,  32, false},
     {kLlvmpipe,                                    nullptr, 64, 32, false},
-    {kLlvmpipe,                                    "99999999999999999999", 2, 32, false},
+    {kLlvmpipe,                                    "99999999999999999999", 15, 32, false},
     // Other renderers never, whatever the threads.
-    {"softpipe",                                   "2",     2,  2,  false},
-    {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",   "2",     2,  2,  false},
+    {"softpipe",                                   "1",     15, 1,  false},
+    {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)",   "1",     15, 1,  false},
     {"AMD Radeon RX 580 Series (radeonsi, polaris10)", nullptr, 2, 2, false},
     {"",                                           nullptr, 2,  2,  false},
     {nullptr,                                      nullptr, 2,  2,  false},
 };
 // clang-format on
 
-TEST(HandOverRule, PaysOnlyForLlvmpipeOnOneOrTwoThreads) {
+TEST(HandOverRule, PaysOnlyForLlvmpipeOnOneOrTwoThreadsWithAProcessorToSpare) {
   for (const RuleCase& c : kRuleCases) {
     SCOPED_TRACE(std::string(c.renderer != nullptr ? c.renderer : "(no renderer)") +
                  ", LP_NUM_THREADS=" + (c.lpNumThreads != nullptr ? c.lpNumThreads : "(unset)") +
@@ -178,7 +184,10 @@ const ChildCase kChildCases[] = {
     {"two threads", "2", 0, true},
     {"no threads", "0", 0, false},
     {"four threads", "4", 0, false},
-    {"two processors, default threads", nullptr, 2, true},
+    {"two processors, one thread", "1", 2, true},
+    {"three processors, two threads", "2", 3, true},
+    {"two processors, default threads", nullptr, 2, false},
+    {"two processors, two threads", "2", 2, false},
     {"one processor, default threads", nullptr, 1, false},
     {"four processors, default threads", nullptr, 4, false},
     {"two processors, eight threads", "8", 2, false},

@@ -45,7 +45,7 @@ bool HandOverRule::pays(const char* renderer, const char* lpNumThreads, int proc
     return false;
   }
   const int threads = rasteriserThreads(lpNumThreads, processors);
-  return threads >= 1 && threads <= kMostThreadsThatGain;
+  return threads >= 1 && threads <= kMostThreadsThatGain && threads < processors;
 }
 
 bool HandOverRule::paysHere() {
@@ -65,7 +65,8 @@ std::string HandOverRule::reason(const char* renderer, const char* lpNumThreads,
     return way + "llvmpipe draws in the calling thread";
   }
   return way + "llvmpipe on " + std::to_string(threads) + " rasteriser thread" +
-         (threads == 1 ? "" : "s");
+         (threads == 1 ? "" : "s") + ", " + std::to_string(processors) + " processor" +
+         (processors == 1 ? "" : "s");
 }
 
 int HandOverRule::processorsAllowed() {

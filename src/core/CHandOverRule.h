@@ -10,12 +10,18 @@
 // driver a flush in the middle of a frame is pure cost; softpipe draws in this thread as the calls
 // come, so there is nothing to overlap.
 //
-// Measured with bench/frame_bench on a 15-processor machine (start / lit / flying, median ms per
-// frame, with hand-overs against without; the machine shared with other builds):
-//   LP_NUM_THREADS=2, held to two processors:  11.9 / 11.3 / 12.8 against 14.6 / 14.0 / 15.2
-//   LP_NUM_THREADS=1, any processor:          see kMostThreadsThatGain
-//   four processors, four threads:             about level in wall-clock, more processor with them
-//   fifteen processors, Mesa's default:        level in wall-clock, 7-13 % more processor with them
+// So they pay only where the rasteriser's threads and this thread each have a processor: one or
+// two threads, and more processors than threads. Measured with bench/frame_bench on a
+// 15-processor machine that other builds kept busy (median ms per frame over paired rounds,
+// start / lit / flying, with hand-overs against without):
+//   LP_NUM_THREADS=1:                          18.8 / 19.3 / 18.9 against 22.4 / 23.0 / 24.3
+//   LP_NUM_THREADS=2:                          16.0 / 16.4 / 18.9 against 18.0 / 17.0 / 19.1
+//   LP_NUM_THREADS=2, held to two processors:  19.8 / 20.3 / 20.4 against 17.5 / 19.4 / 20.1
+//   three or four threads on as many:          5-15 % slower with them, 10 % more processor
+//   Mesa's default, 15 threads:                27 / 28 / 30 against 16 / 14 / 17
+// Held to two processors the three threads take turns on them: over six paired rounds on each of
+// two pairs of processors the medians were 0-10 % slower with the hand-overs, 9 % more processor.
+// Two threads are the most measured to gain.
 // The rule is llvmpipe's own thread count, not a timing taken while running: the choice is the
 // same on every run, a busy machine cannot tip it either way, and no frames go into measuring.
 #ifndef HOVERDRIFT_CORE_CHANDOVERRULE_H
@@ -25,7 +31,8 @@
 
 class HandOverRule {
  public:
-  // Hand-overs pay with llvmpipe drawing on at least one and at most this many threads of its own.
+  // Hand-overs pay with llvmpipe drawing on at least one and at most this many threads of its
+  // own, and fewer threads than the processors the process may run on.
   static constexpr int kMostThreadsThatGain = 2;
 
   // The renderer is a software rasteriser: its GL_RENDERER string names llvmpipe or softpipe.
