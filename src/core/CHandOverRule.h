@@ -17,6 +17,8 @@
 //   LP_NUM_THREADS=1:                          18.8 / 19.3 / 18.9 against 22.4 / 23.0 / 24.3
 //   LP_NUM_THREADS=2:                          16.0 / 16.4 / 18.9 against 18.0 / 17.0 / 19.1
 //   LP_NUM_THREADS=2, held to two processors:  19.8 / 20.3 / 20.4 against 17.5 / 19.4 / 20.1
+//   LP_NUM_THREADS=1, held to two processors:  20.2 / 19.8 / 19.3 against 21.4 / 22.1 / 21.3
+//   LP_NUM_THREADS=2, held to three:           17.0 / 16.5 / 17.5 against 17.1 / 17.6 / 17.8
 //   three or four threads on as many:          5-15 % slower with them, 10 % more processor
 //   Mesa's default, 15 threads:                27 / 28 / 30 against 16 / 14 / 17
 // Held to two processors the three threads take turns on them: over six paired rounds on each of
