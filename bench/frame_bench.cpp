@@ -3,14 +3,16 @@
 // drawing that sends every call one by one, against a frame that only clears and swaps.
 //
 // Run it from the build folder, where ./texture/ is:
-//   ./bench/frame_bench [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists]
-//                       [--status-line]
+//   ./bench/frame_bench [--frames N] [--warmup N] [--cpus LIST] [--hand-overs auto|on|off]
+//                       [--only VIEW literal|lists] [--status-line]
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // --status-line draws every frame with the status line shown (i in the program), to weigh it.
-// Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per core), so
-// compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. --cpus 0,1 gives the figure of a
-// two-core machine: the process and the rasteriser's threads are held to processors 0 and 1, and
-// LP_NUM_THREADS, unless set, becomes the number of processors listed (the same as
+// --hand-overs forces the glFlush calls inside the frame (DrawCache::handOver) on or off; by
+// default the program's own choice (CHandOverRule.h) holds. The first lines say which way it drew
+// and why. Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per
+// core), so compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. --cpus 0,1 gives the
+// figure of a two-core machine: the process and the rasteriser's threads are held to processors 0
+// and 1, and LP_NUM_THREADS, unless set, becomes the number of processors listed (the same as
 // LP_NUM_THREADS=2 taskset -c 0,1 ./bench/frame_bench). Without a display, run it under
 // xvfb-run -a -s "-screen 0 1280x1024x24".
 //
@@ -37,6 +39,7 @@
 #include "app/CStatusLine.h"
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
+#include "core/CHandOverRule.h"
 
 namespace {
 
@@ -291,6 +294,23 @@ bool parseCpuList(const char* text, cpu_set_t* set) {
   }
 }
 
+// The way named by `text` into `way`; false if it names none.
+bool handOverWay(const char* text, DrawCache::HandOvers* way) {
+  const struct {
+    const char* name;
+    DrawCache::HandOvers way;
+  } kWays[] = {{"auto", DrawCache::HandOvers::kAuto},
+               {"on", DrawCache::HandOvers::kOn},
+               {"off", DrawCache::HandOvers::kOff}};
+  for (const auto& w : kWays) {
+    if (std::strcmp(text, w.name) == 0) {
+      *way = w.way;
+      return true;
+    }
+  }
+  return false;
+}
+
 void printRow(const char* view, const char* drawing, const Figures& f) {
   std::printf("  %-8s %-8s %9.2f %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
               f.cpu, f.app);
@@ -303,6 +323,7 @@ int main(int argc, char** argv) {
   const char* cpus = nullptr;
   bool onlyLiteral = false;
   bool statusLine = false;
+  DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       gFrames = std::max(1, std::atoi(argv[++i]));
@@ -310,6 +331,9 @@ int main(int argc, char** argv) {
       gWarmup = std::max(0, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc) {
       cpus = argv[++i];
+    } else if (std::strcmp(argv[i], "--hand-overs") == 0 && i + 1 < argc &&
+               handOverWay(argv[i + 1], &handOvers)) {
+      ++i;
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 2 < argc) {
       onlyView = argv[++i];
       onlyLiteral = std::strcmp(argv[++i], "literal") == 0;
@@ -317,8 +341,8 @@ int main(int argc, char** argv) {
       statusLine = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--only VIEW literal|lists] "
-                   "[--status-line]\n",
+                   "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--hand-overs auto|on|off]\n"
+                   "       [--only VIEW literal|lists] [--status-line]\n",
                    argv[0]);
       return 2;
     }
@@ -376,6 +400,13 @@ int main(int argc, char** argv) {
       cpus != nullptr ? cpus : "not pinned by --cpus", gFrames, gWarmup);
 
   DrawCache& cache = DrawCache::shared();
+  cache.handOvers = handOvers;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string chosen = HandOverRule::reason(renderer, threads, CPU_COUNT(&allowed));
+  const bool drawnWithHandOvers = cache.handingOver();
+  std::printf(
+      "hand-overs: %s, %s (the program's choice here: %s)\n", drawnWithHandOvers ? "on" : "off",
+      handOvers == DrawCache::HandOvers::kAuto ? "as the program draws" : "forced", chosen.c_str());
 
   if (onlyView != nullptr) {
     for (const View& view : kViews) {

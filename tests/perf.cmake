@@ -13,3 +13,7 @@ if(HOVERDRIFT_SANITIZE)
 else()
   target_compile_definitions(test_frame_identity PRIVATE HOVERDRIFT_RANDOM_VIEWS=1000)
 endif()
+# Which renderers and thread counts get the frame's hand-overs, and the flushes a frame makes.
+hoverdrift_gl_test(test_hand_over_rule SOURCES test_hand_over_rule.cpp
+  LIBS hoverdrift_testframe hoverdrift_testrun ${CMAKE_DL_LIBS})
+add_dependencies(test_hand_over_rule textures)

@@ -3,7 +3,9 @@
 // fixed seeds: from inside the sky, low over the ground, over the ground's edge, from above, near
 // the helicopter and near the sky's rim; lit and unlit, the helicopter moved and turned. Each view
 // is drawn twice each way, from the same start, and after each frame the colour, depth and
-// stencil buffers and the GL state must be the same, byte for byte. Then the frame under GL
+// stencil buffers and the GL state must be the same, byte for byte. The fast frame is drawn both
+// with and without the hand-overs to the rasteriser (DrawCache::handOver), whatever the program
+// would choose on this machine, and each must match the literal drawing. Then the frame under GL
 // states in which the sky must stay first: feedback, blending, a logic op, stencil and alpha
 // tests, other depth functions, no depth writes.
 //
@@ -97,14 +99,23 @@ struct DrawnFrame {
 // with, and so on); called after setUpScene.
 using ExtraState = std::function<void()>;
 
+// The two ways the fast frame is handed to the rasteriser.
+const struct {
+  const char* name;
+  DrawCache::HandOvers way;
+} kHandOverWays[] = {{"hand-overs on", DrawCache::HandOvers::kOn},
+                     {"hand-overs off", DrawCache::HandOvers::kOff}};
+
 // The view's frames as display draws them (without the swap, so each stays in the back buffer
-// to be read), from the view's own start.
-std::vector<DrawnFrame> drawView(const SceneView& v, bool literal, ExtraState extra) {
+// to be read), from the view's own start; the fast frames handed over the way `handOvers` says.
+std::vector<DrawnFrame> drawView(const SceneView& v, bool literal, ExtraState extra,
+                                 DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto) {
   testgl::setUpScene(v);
   if (extra) {
     extra();
   }
   DrawCache::shared().literal = literal;
+  DrawCache::shared().handOvers = handOvers;
   std::vector<DrawnFrame> frames(kFramesPerView);
   for (DrawnFrame& frame : frames) {
     beginFrame();
@@ -113,46 +124,53 @@ std::vector<DrawnFrame> drawView(const SceneView& v, bool literal, ExtraState ex
     frame.state = testgl::captureGlState();
   }
   DrawCache::shared().literal = false;
+  DrawCache::shared().handOvers = DrawCache::HandOvers::kAuto;
   return frames;
 }
 
 struct Outcome {
   int views = 0, differing = 0, picturesKept = 0;
-  int fastFrames = 0, skyLastFrames = 0;
-  std::vector<std::string> reports;  // one per differing view
+  int fastFrames = 0, skyLastFrames = 0;  // of both ways of handing over
+  std::vector<std::string> reports;       // one per differing view
 };
 
-// Draws the view both ways and adds what it found to `outcome`. Answers the fast frames.
+// Draws the view literally and fast, the fast frames with hand-overs and without, and adds what
+// it found to `outcome`. Answers the fast frames of both ways.
 std::vector<DrawnFrame> compareView(const SceneView& v, Outcome& outcome,
                                     ExtraState extra = nullptr) {
   const std::vector<DrawnFrame> literal = drawView(v, true, extra);
-  const std::vector<DrawnFrame> fast = drawView(v, false, extra);
+  std::vector<DrawnFrame> allFast;
   std::ostringstream report;
-  for (int f = 0; f < kFramesPerView; f++) {
-    const testgl::PixelDifferences pixels =
-        testgl::comparePixels(literal[f].buffers, fast[f].buffers);
-    const std::string state = testgl::stateDifferences(literal[f].state, fast[f].state);
-    outcome.fastFrames++;
-    outcome.skyLastFrames += fast[f].skyLast() ? 1 : 0;
-    if (!pixels.any() && state.empty()) {
-      continue;
-    }
-    report << "  frame " << f + 1 << " (fast order:";
-    for (Step step : fast[f].order) {
-      report << " " << stepName(step);
-    }
-    report << "): " << pixels.colour << " pixels differ in colour, " << pixels.depth
-           << " in depth, " << pixels.stencil << " in stencil\n";
-    if (!state.empty()) {
-      report << "  state (literal -> fast):\n" << state;
-    }
-    if (pixels.any() && outcome.picturesKept < kPicturesKept) {
-      report << "  pictures:\n  "
-             << testgl::saveComparison(
-                    literal[f].buffers, fast[f].buffers,
-                    "frame_identity_" + v.name + "_frame" + std::to_string(f + 1))
-             << "\n";
-      outcome.picturesKept++;
+  for (const auto& handOver : kHandOverWays) {
+    const std::vector<DrawnFrame> fast = drawView(v, false, extra, handOver.way);
+    allFast.insert(allFast.end(), fast.begin(), fast.end());
+    for (int f = 0; f < kFramesPerView; f++) {
+      const testgl::PixelDifferences pixels =
+          testgl::comparePixels(literal[f].buffers, fast[f].buffers);
+      const std::string state = testgl::stateDifferences(literal[f].state, fast[f].state);
+      outcome.fastFrames++;
+      outcome.skyLastFrames += fast[f].skyLast() ? 1 : 0;
+      if (!pixels.any() && state.empty()) {
+        continue;
+      }
+      report << "  frame " << f + 1 << ", " << handOver.name << " (fast order:";
+      for (Step step : fast[f].order) {
+        report << " " << stepName(step);
+      }
+      report << "): " << pixels.colour << " pixels differ in colour, " << pixels.depth
+             << " in depth, " << pixels.stencil << " in stencil\n";
+      if (!state.empty()) {
+        report << "  state (literal -> fast):\n" << state;
+      }
+      if (pixels.any() && outcome.picturesKept < kPicturesKept) {
+        report << "  pictures:\n  "
+               << testgl::saveComparison(
+                      literal[f].buffers, fast[f].buffers,
+                      "frame_identity_" + v.name + "_frame" + std::to_string(f + 1) +
+                          (handOver.way == DrawCache::HandOvers::kOn ? "_on" : "_off"))
+               << "\n";
+        outcome.picturesKept++;
+      }
     }
   }
   outcome.views++;
@@ -166,13 +184,15 @@ std::vector<DrawnFrame> compareView(const SceneView& v, Outcome& outcome,
          << ") turned " << v.turn << ", " << (v.lit ? "lit" : "unlit") << "\n";
     outcome.reports.push_back(head.str() + text);
   }
-  return fast;
+  return allFast;
 }
 
 void expectAllIdentical(const Outcome& outcome, const std::string& what) {
-  std::printf("%s: %d of %d views identical; the sky drawn last in %d of %d fast frames\n",
-              what.c_str(), outcome.views - outcome.differing, outcome.views, outcome.skyLastFrames,
-              outcome.fastFrames);
+  std::printf(
+      "%s: %d of %d views identical; the sky drawn last in %d of %d fast frames (with hand-overs "
+      "and without)\n",
+      what.c_str(), outcome.views - outcome.differing, outcome.views, outcome.skyLastFrames,
+      outcome.fastFrames);
   std::string listed;
   for (std::size_t i = 0; i < outcome.reports.size() && i < 20; i++) {
     listed += outcome.reports[i];
@@ -202,6 +222,7 @@ class FrameIdentity : public ::testing::Test {
   }
   void TearDown() override {
     DrawCache::shared().literal = false;
+    DrawCache::shared().handOvers = DrawCache::HandOvers::kAuto;
     testgl::setUpScene(testgl::sceneView(testgl::kFixedViews[0]));
   }
 };

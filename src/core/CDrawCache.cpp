@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include "core/CHandOverRule.h"
+
 namespace {
 
 bool sameQuadric(const Quadric& a, const Quadric& b) {
@@ -106,8 +108,24 @@ void DrawCache::drawFixed(void (*immediate)()) {
   callCompiled(entry->list, immediate);
 }
 
+bool DrawCache::handingOver() {
+  switch (handOvers) {
+    case HandOvers::kOn:
+      return true;
+    case HandOvers::kOff:
+      return false;
+    case HandOvers::kAuto:
+      break;
+  }
+  if (!handOversChosen_) {
+    handOversPay_ = HandOverRule::paysHere();
+    handOversChosen_ = true;
+  }
+  return handOversPay_;
+}
+
 void DrawCache::handOver() {
-  if (!literal) {
+  if (!literal && handingOver()) {
     glFlush();
   }
 }

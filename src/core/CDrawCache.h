@@ -9,8 +9,8 @@
 // the immediate drawing leaves them (attributes a list does not send, such as the texture
 // coordinate of an untextured quadric, stay as they were). The literal switch turns all of it off
 // (the ground's culling, CGroundCache.h, the sky drawn after the ground, CWorldDraw.cpp, and the
-// hand-overs to the rasteriser as well), so the scene is drawn call by call as it always was; the
-// frame benchmark and the identity test compare the two.
+// hand-overs to the rasteriser, CHandOverRule.h, as well), so the scene is drawn call by call as it
+// always was; the frame benchmark and the identity test compare the two.
 //
 // Lists are compiled lazily, inside the first draw, never in a constructor: the scene's objects
 // exist before any GL context does. They belong to the one current context (the program's
@@ -61,10 +61,20 @@ class DrawCache {
   // state that matters beyond its vertices.
   void drawFixed(void (*immediate)());
 
-  // Between the steps of a frame: unless literal, glFlush, which sets a software rasteriser such as
+  // Between the steps of a frame: unless literal, and while handingOver(), glFlush, which sets
   // Mesa's llvmpipe to work on what has been sent so far while this thread goes on with the next
   // step; otherwise it starts only at the frame's end. Pixels and state do not change.
   void handOver();
+
+  // Whether handOver flushes. kAuto: where it pays (HandOverRule), decided at the first frame
+  // drawn; kOn and kOff force a way, for the benchmark and the identity test to compare the two.
+  enum class HandOvers { kAuto, kOn, kOff };
+  HandOvers handOvers = HandOvers::kAuto;
+
+  // Whether handOver flushes now (literal mode aside). Needs a current GL context the first time
+  // with kAuto: the choice is made then, from its renderer, and kept for the program's life (it
+  // opens one window; its contexts all come from the same driver).
+  bool handingOver();
 
   // The number of display lists compiled so far (the benchmark reports it).
   int listCount() const { return static_cast<int>(quadrics_.size() + fixed_.size()); }
@@ -91,6 +101,9 @@ class DrawCache {
   // A frame uses some fifteen distinct quadrics: a linear search is cheaper than any map.
   std::vector<QuadricList> quadrics_;
   std::vector<FixedList> fixed_;
+
+  bool handOversChosen_ = false;
+  bool handOversPay_ = false;  // once chosen
 };
 
 #endif  // HOVERDRIFT_CORE_CDRAWCACHE_H

@@ -57,7 +57,7 @@ class GroundCache {
   static constexpr GLint kBlockSquares = 16;
   // A frame's squares go to the rasteriser in parts of at least this many (DrawCache::handOver),
   // so that it fills the first while the rest are being sent: from views that see much of the
-  // ground this takes a millisecond or two off the frame.
+  // ground this takes a millisecond or two off the frame where hand-overs pay (CHandOverRule.h).
   static constexpr std::size_t kSquaresPerHandOver = 2000;
 
   struct Square {

@@ -171,8 +171,9 @@ bool skyClearOfFarPlane() {
 //    left to the old order too: nothing above accounts for it. Otherwise, and until the sky's list
 //    has been drawn once (which tells its last texture coordinate), the old order is kept.
 // The rasteriser is handed what has been sent (DrawCache::handOver) right after the clear,
-// between the helicopter's parts and between the steps, so that with few cores it fills while this
-// thread sends the next part instead of waiting for the whole helicopter.
+// between the helicopter's parts and between the steps, so that with few rasteriser threads it
+// fills while this thread sends the next part instead of waiting for the whole helicopter; where
+// that does not pay (CHandOverRule.h) the calls do nothing.
 void World::drawObject(GLuint* texture, const std::function<void(Step)>& stepDone) {
   DrawCache& cache = DrawCache::shared();
   auto done = [&stepDone](Step step) {
