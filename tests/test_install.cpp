@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "scene/texturetable.h"
 #include "support/FirstFrame.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
@@ -90,8 +91,8 @@ TEST_F(Install, PutsTheProgramAndItsDataUnderThePrefixAndNothingElse) {
   };
   EXPECT_EQ(filesBelow(*prefix_), expected);
   EXPECT_EQ(access((*prefix_ + "/bin/hoverdrift").c_str(), X_OK), 0);
-  for (const char* t : {"grass", "steel", "camo2", "glassframe", "skypoof", "grass2", "tree"}) {
-    const std::string name = std::string(t) + ".bmp";
+  for (const TextureFile& t : kTextureFiles) {
+    const std::string name = t.file;
     EXPECT_EQ(readFile(*prefix_ + "/share/hoverdrift/texture/" + name),
               readFile(buildDir() + "/texture/" + name))
         << name << " differs from the build's";

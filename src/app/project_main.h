@@ -27,6 +27,7 @@
 #include <GL/gl.h>
 
 #include "scene/CWorld.h"
+#include "scene/texturetable.h"
 
 extern GLint winWidth, winHeight;  // requested window size
 extern GLdouble xeye, yeye, zeye;  // camera eye point
@@ -34,12 +35,14 @@ extern GLfloat xref, yref, zref;   // camera reference (look-at) point
 extern GLfloat Vx, Vy, Vz;         // camera up vector
 extern GLfloat vangle;             // vertical field of view, degrees
 extern GLfloat dnear, dfar;        // clipping distances
-extern GLuint textures[7];         // the texture table
 extern GLint moving;               // 1 while a left-button drag is in progress
 extern GLint xBegin, yBegin;       // pointer position at the previous drag event
 extern bool flight;                // true while flying
 extern GLfloat helispeed;          // rotor speed, degrees of rotor turn per millisecond
 extern GLfloat height;             // height climbed since the last take-off began
+
+// The texture table: its slots and their files are named in scene/texturetable.h.
+extern GLuint textures[kTextureCount];
 
 extern World myWorld;
 
