@@ -57,3 +57,7 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_command_line_window hoverdrift textures)
 endif()
+
+# The README's table of controls held to the program's own, row by row.
+hoverdrift_test(test_readme_controls SOURCES test_readme_controls.cpp
+  LIBS hoverdrift_app hoverdrift_testrun)

@@ -1,21 +1,8 @@
 // The application shell's one header: its globals, its constants and its functions, defined in the
 // files of src/app by role (globals, startup, frame, window, pace, menu, input, flight).
 //
-// Controls (upper and lower case alike):
-//   t             take off; ignored while flying, and during a take-off or landing it starts
-//                 the take-off again from where the helicopter hangs
-//   l             land; only while flying
-//   c             aim the camera at the helicopter
-//   x, z          widen or narrow the view by a degree, kept within 19..160 degrees
-//   arrows        while flying: move along the helicopter's own axes, one unit a press
-//   SHIFT+arrows  while flying: UP and DOWN climb and descend, LEFT and RIGHT turn it and the eye
-//   CTRL+arrows   at any time: move the camera target
-//   left drag     orbit the eye about the helicopter
-//   right button  the menu: " Reset ", " Turn Lights On/Off", " Quit"
-//   f, F11        full screen, and back to the window's size and place
-//   h, F1         show or hide the controls over the scene
-//   p             save the window's picture as hoverdrift-NNN.png in the working directory
-//   Esc           quit, as the menu's " Quit" does
+// The controls, what each key, button and drag does, are listed once, in kControls
+// (src/app/controls.cpp); the callbacks below carry them out.
 //
 // The flight is a state machine over the one installed animation and `flight`:
 //   grounded (no animation) --t--> taking off (takeOffAnimation: spin-up, then climb)
