@@ -31,6 +31,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOVERDRIFT_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOVERDRIFT_LEAK_CHECK 1
+#endif
+#endif
+#ifdef HOVERDRIFT_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/CFlightState.h"
 #include "app/controls.h"
 #include "app/helppanel.h"
@@ -647,6 +658,13 @@ TEST_P(AppControls, TheRowsInputDoesWhatTheRowSays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+#ifdef HOVERDRIFT_LEAK_CHECK
+          // The leak check gl_test_main makes at its end, made before the program ends: at exit
+          // Mesa's driver has been unloaded, and what it keeps for the life of the process shows
+          // as leaks of an unknown module that no suppression can name. Once made, no check is
+          // made again at exit.
+          __lsan_do_leak_check();
+#endif
           give(c->quitInput);
           // Not reached when the input quits.
           std::exit(1);
