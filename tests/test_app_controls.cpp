@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -216,31 +215,13 @@ void drag(int dx) {
   ASSERT_TRUE(pumpUntil([&] { return gInputCalls == before + 3; })) << "no button release";
 }
 
-// The menu is chosen from as a user does, clicks and a look at the menu window, on a connection of
-// its own in another thread, while this one lets freeglut open, draw and close the menu.
+// The menu is chosen from as a user does, with clicks and a look at the menu window, while
+// freeglut opens, draws and closes the menu.
 void chooseFromMenu(int entry) {
-  std::atomic<bool> done{false};
-  std::string problem;
-  std::thread user([&] {
-    Display* own = XOpenDisplay(DisplayString(gDisplay));
-    if (own == nullptr) {
-      problem = "no second connection to the X server";
-    } else {
-      problem =
-          xprog::chooseMenuEntry(own, gWindow, testgl::kWindowSize / 4, testgl::kWindowSize / 4,
-                                 entry, kMenuEntries, kDeliveryLimit);
-      XCloseDisplay(own);
-    }
-    done = true;
-  });
-  const bool finished = pumpUntil([&] { return done.load(); });
-  user.join();
-  ASSERT_TRUE(finished);
+  const std::string problem =
+      xprog::chooseMenuEntry(gDisplay, gWindow, testgl::kWindowSize / 4, testgl::kWindowSize / 4,
+                             entry, kMenuEntries, kDeliveryLimit, [] { glutMainLoopEvent(); });
   ASSERT_EQ(problem, "");
-  // The entry's callback runs when freeglut reads the click; the menu closed after it.
-  for (int i = 0; i < 20; i++) {
-    glutMainLoopEvent();
-  }
 }
 
 // Gives the input and answers the shell as it left it: as the input callback returned, or for the
