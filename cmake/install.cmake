@@ -15,8 +15,15 @@ install(FILES data/hoverdrift.desktop DESTINATION ${HOVERDRIFT_INSTALL_DATA}/app
 # packaging need no display.
 install(FILES data/hoverdrift.png
   DESTINATION ${HOVERDRIFT_INSTALL_DATA}/icons/hicolor/128x128/apps)
-# The manual page, with the version the project states.
-configure_file(data/hoverdrift.6.in ${CMAKE_BINARY_DIR}/hoverdrift.6 @ONLY)
+# The manual page, with the version the project states and the controls of the program's own
+# table (tools/make_manpage.cpp).
+configure_file(data/hoverdrift.6.in ${CMAKE_BINARY_DIR}/hoverdrift.6.in @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/hoverdrift.6
+  COMMAND make_manpage ${CMAKE_BINARY_DIR}/hoverdrift.6.in ${CMAKE_BINARY_DIR}/hoverdrift.6
+  DEPENDS make_manpage ${CMAKE_BINARY_DIR}/hoverdrift.6.in
+  COMMENT "Writing the manual page with the program's controls")
+add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/hoverdrift.6)
 install(FILES ${CMAKE_BINARY_DIR}/hoverdrift.6 DESTINATION ${HOVERDRIFT_INSTALL_DATA}/man/man6)
 
 # The Debian package: hoverdrift_<version>_<arch>.deb, installed under /usr.

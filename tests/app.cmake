@@ -82,3 +82,14 @@ endif()
 # The demo flight step by step: a round within the flight limits around the trees and back to the
 # ground, the same path every round, and any input giving control back.
 hoverdrift_gl_test(test_app_demo SOURCES test_app_demo.cpp LIBS hoverdrift_app)
+
+# The README's table of controls held to the program's own, row by row.
+hoverdrift_test(test_readme_controls SOURCES test_readme_controls.cpp
+  LIBS hoverdrift_app hoverdrift_testrun)
+# Every row of the table of controls driven through the shell's callbacks with real X input
+# through XTEST, the right-button menu chosen from with clicks; it takes the input focus too.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_app_controls SOURCES test_app_controls.cpp
+    LIBS hoverdrift_app hoverdrift_testx hoverdrift_testrun)
+  set_tests_properties(test_app_controls PROPERTIES RESOURCE_LOCK x_input_focus)
+endif()

@@ -3,11 +3,13 @@
 // as over ssh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/CCommandLine.h"
 #include "app/controls.h"
+#include "support/ReadmeControls.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -124,20 +126,37 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
                              "--version", "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
-  // Every control of the table the help panel shows, on a line of its own: the key, then its
-  // effect.
+  // The controls, after their heading, one line each in the table's order and nothing else up
+  // to the blank line: the input in a column as wide as the widest, then its effect.
   const std::vector<std::string> outLines = lines(r.out);
+  std::size_t at = 0;
+  while (at < outLines.size() && outLines[at] != "Controls in the window:") {
+    at++;
+  }
+  ASSERT_LT(at, outLines.size()) << "no heading \"Controls in the window:\"";
+  std::vector<std::string> listed;
+  for (at++; at < outLines.size() && !outLines[at].empty(); at++) {
+    listed.push_back(outLines[at]);
+  }
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(kControlCount)) << r.out;
+  std::size_t widest = 0;
   for (int i = 0; i < kControlCount; i++) {
-    const std::string input = kControls[i].input;
-    const std::string effect = kControls[i].effect;
-    bool listed = false;
-    for (const std::string& l : outLines) {
-      const std::size_t at = l.find(input);
-      listed = listed || (at != std::string::npos && l.size() >= effect.size() &&
-                          l.compare(l.size() - effect.size(), effect.size(), effect) == 0 &&
-                          at + input.size() <= l.size() - effect.size());
-    }
-    EXPECT_TRUE(listed) << "no line \"" << input << " ... " << effect << "\"";
+    widest = std::max(widest, std::string(kControls[i].input).size());
+  }
+  for (int i = 0; i < kControlCount; i++) {
+    std::string input = kControls[i].input;
+    input.resize(widest, ' ');
+    EXPECT_EQ(listed[i], "  " + input + "  " + kControls[i].effect) << "control " << i;
+  }
+  // And the inputs are the README's, which a reader reads: a control that is missing, added or
+  // out of place in the table fails here as well as in the README's own test.
+  std::string problem;
+  const std::vector<readme::Row> rows = readme::controlsTable(&problem);
+  ASSERT_EQ(problem, "");
+  ASSERT_EQ(rows.size(), listed.size());
+  for (std::size_t i = 0; i < rows.size(); i++) {
+    EXPECT_EQ(listed[i].compare(2, rows[i].input.size(), rows[i].input), 0)
+        << "--help: " << listed[i] << "\nREADME.md line " << rows[i].line << ": " << rows[i].input;
   }
   for (const char* folder :
        {"./texture/", "texture/ beside the program", "../share/hoverdrift/texture/"}) {

@@ -13,6 +13,7 @@
 #include "model/CHelicopter.h"
 #include "model_gl.h"
 #include "scene/auxdib.h"
+#include "scene/texturetable.h"
 
 namespace {
 
@@ -154,15 +155,10 @@ bool fileExists(const std::string& path) {
 // Steel, camouflage and glass from the program's own texture folder when the build made it;
 // otherwise simple stand-ins drawn here.
 void loadPictureTextures(modeltest::TextureTable& table) {
-  struct Slot {
-    int slot;
-    const char* file;
-  };
-  const Slot slots[] = {{1, "steel"}, {2, "camo2"}, {3, "glassframe"}};
   const char* binary = std::getenv("HOVERDRIFT_BINARY_DIR");
-  for (const Slot& s : slots) {
-    const std::string path =
-        std::string(binary != nullptr ? binary : ".") + "/texture/" + s.file + ".bmp";
+  for (const TextureFile& s : {kTextureFiles[kSteelTexture], kTextureFiles[kCamouflageTexture],
+                               kTextureFiles[kGlassTexture]}) {
+    const std::string path = std::string(binary != nullptr ? binary : ".") + "/texture/" + s.file;
     AUX_RGBImageRec* image = fileExists(path) ? auxDIBImageLoadA(path.c_str()) : nullptr;
     if (image != nullptr) {
       table.load(s.slot, image->sizeX, image->sizeY, image->data);
@@ -174,10 +170,10 @@ void loadPictureTextures(modeltest::TextureTable& table) {
     for (int y = 0; y < n; y++) {
       for (int x = 0; x < n; x++) {
         unsigned char* p = &rgb[3 * (y * n + x)];
-        if (s.slot == 1) {  // brushed grey
+        if (s.slot == kSteelTexture) {  // brushed grey
           const int v = 170 + static_cast<int>(40 * std::sin(x * 0.7 + y * 0.05));
           p[0] = p[1] = p[2] = static_cast<unsigned char>(v);
-        } else if (s.slot == 2) {  // green and brown blotches
+        } else if (s.slot == kCamouflageTexture) {  // green and brown blotches
           const double b = std::sin(x * 0.3) + std::sin(y * 0.23 + x * 0.1);
           p[0] = b > 0.5 ? 140 : 90;
           p[1] = b > 0.5 ? 110 : 150;

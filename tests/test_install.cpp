@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "scene/texturetable.h"
 #include "support/FirstFrame.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
@@ -48,6 +50,78 @@ std::set<std::string> filesBelow(const fs::path& root) {
 // A tool the README's test command installs; a test that needs it fails without it.
 bool have(const char* tool) {
   return access(tool, X_OK) == 0;
+}
+
+// Runs of spaces as one space.
+std::string oneSpaced(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) {
+      out.push_back(c);
+    }
+  }
+  while (!out.empty() && out.back() == ' ') {
+    out.pop_back();
+  }
+  return out;
+}
+
+// An item of a rendered manual page's section: its tag, and its text with its lines joined.
+struct ManItem {
+  std::string tag;
+  std::string text;
+};
+
+// The items of the CONTROLS section of the page as man renders it 80 wide: an item's first line
+// holds its tag at the section's indent and its text at the item indent, the page's `.TP 18`;
+// the text goes on in lines at the item indent. Paragraphs of the section that are not items
+// (the note about letters, the flight limits) are left out.
+std::vector<ManItem> controlItems(const std::string& page) {
+  constexpr std::size_t kSectionIndent = 7;                 // columns
+  constexpr std::size_t kItemIndent = kSectionIndent + 18;  // columns
+  // A word groff broke at the line's end for hyphenation ends with U+2010, the hyphen.
+  const std::string kBreakHyphen = "\xe2\x80\x90";
+  std::vector<ManItem> items;
+  bool inSection = false;
+  bool inItem = false;
+  for (const std::string& line : runprog::lines(page)) {
+    if (!line.empty() && line[0] != ' ') {
+      inSection = line == "CONTROLS";
+      inItem = false;
+      continue;
+    }
+    if (!inSection) {
+      continue;
+    }
+    if (line.empty()) {
+      inItem = false;
+      continue;
+    }
+    const bool itemStart = line.size() > kItemIndent &&
+                           line.find_first_not_of(' ') == kSectionIndent &&
+                           line.compare(kItemIndent - 2, 2, "  ") == 0 && line[kItemIndent] != ' ';
+    if (itemStart) {
+      std::string tag = line.substr(kSectionIndent, kItemIndent - kSectionIndent);
+      tag.erase(tag.find_last_not_of(' ') + 1);
+      items.push_back({tag, line.substr(kItemIndent)});
+      inItem = true;
+    } else if (inItem && line.find_first_not_of(' ') == kItemIndent) {
+      std::string& text = items.back().text;
+      if (text.size() >= kBreakHyphen.size() &&
+          text.compare(text.size() - kBreakHyphen.size(), kBreakHyphen.size(), kBreakHyphen) == 0) {
+        text.erase(text.size() - kBreakHyphen.size());
+      } else {
+        text += " ";
+      }
+      text += line.substr(kItemIndent);
+    } else {
+      inItem = false;
+    }
+  }
+  for (ManItem& item : items) {
+    item.text = oneSpaced(item.text);
+  }
+  return items;
 }
 
 class Install : public ::testing::Test {
@@ -90,8 +164,8 @@ TEST_F(Install, PutsTheProgramAndItsDataUnderThePrefixAndNothingElse) {
   };
   EXPECT_EQ(filesBelow(*prefix_), expected);
   EXPECT_EQ(access((*prefix_ + "/bin/hoverdrift").c_str(), X_OK), 0);
-  for (const char* t : {"grass", "steel", "camo2", "glassframe", "skypoof", "grass2", "tree"}) {
-    const std::string name = std::string(t) + ".bmp";
+  for (const TextureFile& t : kTextureFiles) {
+    const std::string name = t.file;
     EXPECT_EQ(readFile(*prefix_ + "/share/hoverdrift/texture/" + name),
               readFile(buildDir() + "/texture/" + name))
         << name << " differs from the build's";
@@ -159,9 +233,15 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
   for (const char* option : {"--textures", "--fullscreen", "--fps", "--demo", "--help", "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
-  // Every control the program lists in --help and its help panel.
+  // The CONTROLS section lists every control of the program's table, in its order, each as an
+  // item: the input as the tag, its description as the item's sentence.
+  const std::vector<ManItem> items = controlItems(text);
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kControlCount)) << text;
   for (int i = 0; i < kControlCount; i++) {
-    EXPECT_NE(text.find(kControls[i].input), std::string::npos) << kControls[i].input;
+    EXPECT_EQ(items[i].tag, kControls[i].input) << "item " << i;
+    std::string sentence = kControls[i].description;
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    EXPECT_EQ(items[i].text, oneSpaced(sentence + ".")) << "item " << i;
   }
   for (const char* folder : {"./texture/", "../share/hoverdrift/texture/"}) {
     EXPECT_NE(text.find(folder), std::string::npos) << folder;

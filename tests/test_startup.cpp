@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TextureNames.h"
 
 namespace {
 
 // In load order: the first one that fails ends the program.
-const char* const kTextures[7] = {"grass",   "steel",  "camo2", "glassframe",
-                                  "skypoof", "grass2", "tree"};
+const std::vector<const char*> kTextures = testgl::textureNames();
 
 // A folder to start the program in, with a texture/ folder holding the build's textures, each
 // one replaced or left out as the case says.

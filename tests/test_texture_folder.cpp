@@ -17,6 +17,7 @@
 
 #include "app/CTextureFolder.h"
 #include "support/RunProgram.h"
+#include "support/TextureNames.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ using runprog::freshFolder;
 using runprog::Result;
 using runprog::run;
 
-const char* const kTextures[7] = {"grass",   "steel",  "camo2", "glassframe",
-                                  "skypoof", "grass2", "tree"};
+const std::vector<const char*> kTextures = testgl::textureNames();
 
 std::string buildDir() {
   const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");

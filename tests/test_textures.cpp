@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TextureNames.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,8 +25,20 @@ constexpr size_t kPixelOffset = kFileHeaderBytes + kInfoHeaderBytes;
 constexpr size_t kPixelBytes = size_t{kSize} * kSize * 3;  // rows of 768 bytes need no padding
 constexpr size_t kFileBytes = kPixelOffset + kPixelBytes;
 
-// In texture-table slot order.
-const char* const kNames[] = {"grass", "steel", "camo2", "glassframe", "skypoof", "grass2", "tree"};
+// The table's names, in slot order.
+const std::vector<const char*> kNames = testgl::textureNames();
+
+// A list as CMake writes it, NAME;NAME;..., with commas for the semicolons.
+std::vector<std::string> splitList(const std::string& list) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    out.push_back(list.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return out;
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -165,8 +179,8 @@ class MakeTextures : public ::testing::Test {
     fs::create_directories(root);
     for (const char* run : {"run1", "run2"}) {
       status_[run] = runTool(root / run);
-      for (const char* name : kNames) {
-        files_[run][name] = readFile(root / run / (std::string(name) + ".bmp"));
+      for (const TextureFile& t : kTextureFiles) {
+        files_[run][t.name] = readFile(root / run / t.file);
       }
     }
   }
@@ -190,6 +204,26 @@ TEST_F(MakeTextures, TwoRunsWriteTheSameSevenFiles) {
   }
 }
 
+// The build draws, installs and packages the files of its own list of textures: that list must be
+// the table's names, in slot order, and the tool must write those files and no others.
+TEST_F(MakeTextures, TheBuildsListAndTheToolsFilesAreTheTexturesOfTheTable) {
+  const std::vector<std::string> cmakeList = splitList(HOVERDRIFT_TEXTURE_LIST);
+  ASSERT_EQ(cmakeList.size(), static_cast<std::size_t>(kTextureCount)) << HOVERDRIFT_TEXTURE_LIST;
+  for (int k = 0; k < kTextureCount; k++) {
+    EXPECT_EQ(cmakeList[k], kTextureFiles[k].name) << "slot " << k << " of tools/CMakeLists.txt";
+  }
+  std::vector<std::string> written, expected;
+  for (const fs::directory_entry& e : fs::directory_iterator(outputRoot() / "runs" / "run1")) {
+    written.push_back(e.path().filename().string());
+  }
+  for (const TextureFile& t : kTextureFiles) {
+    expected.push_back(t.file);
+  }
+  std::sort(written.begin(), written.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
+}
+
 TEST_F(MakeTextures, FilesDifferFromEachOther) {
   for (size_t i = 0; i < std::size(kNames); i++) {
     for (size_t j = i + 1; j < std::size(kNames); j++) {
@@ -204,7 +238,8 @@ TEST_F(MakeTextures, BuildFolderHoldsTheseFiles) {
   ASSERT_NE(bin, nullptr);
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(readFile(fs::path(bin) / "texture" / (std::string(name) + ".bmp")) == file(name));
+    EXPECT_TRUE(readFile(fs::path(bin) / "texture" / (std::string(name) + kTextureExtension)) ==
+                file(name));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "app/pngwrite.h"
 #include "scene/CWorld.h"
 #include "scene/bmpload.h"
+#include "scene/texturetable.h"
 
 namespace {
 
@@ -25,17 +26,9 @@ constexpr int kIconSize = 128;    // pixels, the icon's width and height
 constexpr int kOversampling = 4;  // drawn pixels per icon pixel, across and down
 constexpr int kDrawSize = kIconSize * kOversampling;
 
-// The textures the helicopter and the sky use, in the program's table slots.
-struct TextureSlot {
-  int slot;
-  const char* file;
-};
-const TextureSlot kTextureSlots[] = {
-    {1, "steel.bmp"},       // rotors
-    {2, "camo2.bmp"},       // body, cabin, fin
-    {3, "glassframe.bmp"},  // canopy
-    {4, "skypoof.bmp"},     // sky
-};
+// The slots of the texture table the helicopter and the sky bind; the others stay empty.
+constexpr TextureSlot kUsedSlots[] = {kSteelTexture, kCamouflageTexture, kGlassTexture,
+                                      kSkyTexture};
 
 // The camera: ahead of the helicopter (its nose is +z) and to its left (+x), a little above,
 // looking at the middle of the body between the nose and the tail rotor. The field of view fits
@@ -51,7 +44,7 @@ constexpr GLfloat kLightDirection[4] = {0.4f, 0.8f, 0.5f, 0.0f};
 constexpr GLfloat kLightAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 constexpr GLfloat kLightDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 
-GLuint gTextures[7] = {0, 0, 0, 0, 0, 0, 0};
+GLuint gTextures[kTextureCount] = {};
 std::string gOutput;
 int gStatus = 1;
 
@@ -134,9 +127,9 @@ int main(int argc, char** argv) {
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutInitWindowSize(kDrawSize, kDrawSize);
   glutCreateWindow("make_icon");
-  for (const TextureSlot& t : kTextureSlots) {
+  for (const TextureSlot slot : kUsedSlots) {
     // A texture that cannot be loaded ends the tool with the loader's message.
-    loadbmp(gTextures, (folder + t.file).c_str(), t.slot);
+    loadbmp(gTextures, (folder + kTextureFiles[slot].file).c_str(), slot);
   }
   glutDisplayFunc(draw);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);

@@ -1,5 +1,6 @@
-// make_textures OUTPUT_DIR: draws the seven texture images Hoverdrift reads at start-up and writes
-// them as 256 x 256 24-bit Windows bitmaps into OUTPUT_DIR (created if missing).
+// make_textures OUTPUT_DIR: draws the texture images (scene/texturetable.h) Hoverdrift reads at
+// start-up and writes them as 256 x 256 24-bit Windows bitmaps into OUTPUT_DIR (created if
+// missing).
 //
 // The pictures are procedural so that the repository holds no binary art. They must come out
 // byte for byte the same on every machine, so everything here is integer arithmetic: a hash-based
@@ -22,6 +23,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "scene/texturetable.h"
 
 namespace {
 
@@ -626,16 +629,28 @@ bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
   return static_cast<bool>(file);
 }
 
+// The picture of each slot of the texture table, row k for slot k; the file names come from the
+// table.
 struct Texture {
-  const char* name;  // file name without ".bmp", as the texture table expects it
+  TextureSlot slot;
   Image (*draw)();
 };
-
-// In texture-table slot order.
 constexpr Texture kTextures[] = {
-    {"grass", drawGrass1}, {"steel", drawSteel},   {"camo2", drawCamo}, {"glassframe", drawGlass},
-    {"skypoof", drawSky},  {"grass2", drawGrass2}, {"tree", drawTree},
+    {kGrassTexture, drawGrass1}, {kSteelTexture, drawSteel}, {kCamouflageTexture, drawCamo},
+    {kGlassTexture, drawGlass},  {kSkyTexture, drawSky},     {kGrass2Texture, drawGrass2},
+    {kTreeTexture, drawTree},
 };
+static_assert(sizeof kTextures / sizeof kTextures[0] == kTextureCount,
+              "a picture for every slot of the texture table");
+constexpr bool picturesInSlotOrder() {
+  for (int k = 0; k < kTextureCount; k++) {
+    if (kTextures[k].slot != k) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(picturesInSlotOrder(), "kTextures: row k draws slot k");
 
 }  // namespace
 
@@ -652,7 +667,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Texture& t : kTextures) {
-    const std::filesystem::path path = dir / (std::string(t.name) + ".bmp");
+    const std::filesystem::path path = dir / kTextureFiles[t.slot].file;
     if (!writeFile(path, encodeBmp(t.draw()))) {
       std::fprintf(stderr, "make_textures: cannot write %s\n", path.string().c_str());
       return 1;

@@ -12,7 +12,9 @@ GLfloat xref = 0, yref = 0, zref = 0;
 GLfloat Vx = 0, Vy = 1.0, Vz = 0;
 GLfloat vangle = 50.0;
 GLfloat dnear = 1.0, dfar = 180.0;
-GLuint textures[7] = {0, 0, 0, 0, 0, 0, 0};
+// Its name and its seven entries are the program's from the start; the table's header names them.
+static_assert(kTextureCount == 7, "the texture table keeps its seven slots");
+GLuint textures[kTextureCount] = {0, 0, 0, 0, 0, 0, 0};
 GLint moving = 0;
 GLint xBegin = 0, yBegin = 0;
 bool flight = false;

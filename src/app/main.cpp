@@ -1,5 +1,5 @@
 // Hoverdrift: a helicopter to take off, fly and land over a ground of coloured squares inside a
-// sky sphere. The controls are listed in project_main.h.
+// sky sphere. The controls are listed in kControls, src/app/controls.cpp.
 #include <GL/freeglut.h>
 
 #include <cstdio>

@@ -1,27 +1,8 @@
 // The application shell's one header: its globals, its constants and its functions, defined in the
 // files of src/app by role (globals, startup, frame, window, pace, menu, input, flight).
 //
-// Controls (upper and lower case alike):
-//   t             take off; ignored while flying, and during a take-off or landing it starts
-//                 the take-off again from where the helicopter hangs
-//   l             land; only while flying
-//   c             aim the camera at the helicopter
-//   x, z          widen or narrow the view by a degree, kept within 19..160 degrees
-//   wheel         a notch forward narrows the view as z does, a notch back widens it as x does
-//   arrows        while flying: move along the helicopter's own axes, one unit a press
-//   SHIFT+arrows  while flying: UP and DOWN climb and descend, LEFT and RIGHT turn it and the eye
-//   CTRL+arrows   at any time: move the camera target
-//   held arrows   after half a second the same motions go on every step at a steady speed, keys
-//                 held together combine, and the keyboard's auto-repeat adds nothing
-//   left drag     orbit the eye about the helicopter
-//   right button  the menu: " Reset ", " Turn Lights On/Off", " Quit"
-//   f, F11        full screen, and back to the window's size and place
-//   h, F1         show or hide the controls over the scene
-//   i             show or hide the status line: flight phase, height, heading, distance from the
-//                 middle, rotor speed and frames a second
-//   p             save the window's picture as hoverdrift-NNN.png in the working directory
-//   Esc           quit, as the menu's " Quit" does
-// With --demo the helicopter flies a tour by itself until any key or button takes over.
+// The controls, what each key, button and drag does, are listed once, in kControls
+// (src/app/controls.cpp); the callbacks below carry them out.
 //
 // The flight is a state machine over the one installed animation and `flight`:
 //   grounded (no animation) --t--> taking off (takeOffAnimation: spin-up, then climb)
@@ -33,6 +14,7 @@
 #include <GL/gl.h>
 
 #include "scene/CWorld.h"
+#include "scene/texturetable.h"
 
 class HeldKeys;
 class DemoFlight;
@@ -43,12 +25,14 @@ extern GLfloat xref, yref, zref;   // camera reference (look-at) point
 extern GLfloat Vx, Vy, Vz;         // camera up vector
 extern GLfloat vangle;             // vertical field of view, degrees
 extern GLfloat dnear, dfar;        // clipping distances
-extern GLuint textures[7];         // the texture table
 extern GLint moving;               // 1 while a left-button drag is in progress
 extern GLint xBegin, yBegin;       // pointer position at the previous drag event
 extern bool flight;                // true while flying
 extern GLfloat helispeed;          // rotor speed, degrees of rotor turn per millisecond
 extern GLfloat height;             // height climbed since the last take-off began
+
+// The texture table: its slots and their files are named in scene/texturetable.h.
+extern GLuint textures[kTextureCount];
 
 extern World myWorld;
 

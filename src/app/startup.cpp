@@ -1,4 +1,4 @@
-// The one-time GL settings and the seven texture loads that follow the window's creation, and the
+// The one-time GL settings and the texture loads that follow the window's creation, and the
 // choice of the folder they are loaded from, made before GLUT starts.
 #include <GL/glu.h>
 
@@ -9,19 +9,9 @@
 #include "app/CTextureFolder.h"
 #include "app/project_main.h"
 #include "scene/bmpload.h"
+#include "scene/texturetable.h"
 
 namespace {
-// Texture table slots in load order; a failing slot ends the program before later ones are tried.
-const char* const kTextureFiles[7] = {
-    "grass.bmp",       // 0: loaded, never bound
-    "steel.bmp",       // 1: rotors
-    "camo2.bmp",       // 2: body, cabin, fin
-    "glassframe.bmp",  // 3: canopy
-    "skypoof.bmp",     // 4: sky
-    "grass2.bmp",      // 5: loaded, never bound
-    "tree.bmp",        // 6: trees
-};
-
 // All seven come from this one folder. Programs that call init() without choosing one (the
 // tests, the benchmark) read ./texture/ in their working directory, as the program always did.
 std::string gTextureFolder = TextureFolder::kWorkingFolder;
@@ -37,7 +27,7 @@ void chooseTextureFolder(const char* given, const char* argv0) {
   // message for the first file of the first candidate (./texture/grass.bmp, or the --textures
   // folder's), and then where the program looked.
   const std::string& first = choice.candidates().front();
-  const std::string firstFile = first + kTextureFiles[0];
+  const std::string firstFile = first + kTextureFiles[0].file;
   AUX_RGBImageRec* image = auxDIBImageLoadA(firstFile.c_str());
   if (image != nullptr) {
     // The folder has appeared since it was looked for: load from there after all.
@@ -61,8 +51,8 @@ void init() {
   glEnable(GL_CULL_FACE);
   glShadeModel(GL_SMOOTH);
 
-  for (int id = 0; id < 7; id++) {
-    const std::string path = gTextureFolder + kTextureFiles[id];
+  for (int id = 0; id < kTextureCount; id++) {
+    const std::string path = gTextureFolder + kTextureFiles[id].file;
     loadbmp(textures, path.c_str(), id);
   }
 }

@@ -9,10 +9,9 @@
 
 #include <GL/gl.h>
 
-// The texture table slots the model binds.
-constexpr int kSteelTexture = 1;       // rotors
-constexpr int kCamouflageTexture = 2;  // body, cabin frame, fin
-constexpr int kGlassTexture = 3;       // canopy
+// The texture table slots the model binds, kSteelTexture (rotors), kCamouflageTexture (body,
+// cabin frame, fin) and kGlassTexture (canopy), are named with the others in the table's header.
+#include "scene/texturetable.h"
 
 // What a piece draws, with the GLU parameters it draws it with.
 struct Primitive {

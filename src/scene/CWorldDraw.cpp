@@ -12,12 +12,9 @@
 #include "core/CDrawCache.h"
 #include "scene/CGroundCache.h"
 #include "scene/CWorld.h"
+#include "scene/texturetable.h"
 
 namespace {
-
-// Texture table entries this file binds.
-constexpr int kSkyTexture = 4;
-constexpr int kTreeTexture = 6;
 
 // The sky: a sphere about the world origin, seen from inside, its axis the world z axis.
 constexpr GLdouble kSkyRadius = 100.0;

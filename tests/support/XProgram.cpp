@@ -238,10 +238,23 @@ Window findWindowByTitle(Display* dpy, const char* title) {
   return found;
 }
 
+namespace {
+
+int ignoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
 Window findPopup(Display* dpy, Window except) {
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
   Window found = 0;
+  // A window listed here may be gone before it is looked at, on a server other programs use too:
+  // XGetWindowAttributes then fails with BadWindow, which Xlib's default handler would end the
+  // test with. Such a window is no menu.
+  XSync(dpy, False);
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignoreXError);
   if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) != 0) {
     for (unsigned int i = 0; i < count; i++) {
       XWindowAttributes a;
@@ -254,16 +267,10 @@ Window findPopup(Display* dpy, Window except) {
       XFree(children);
     }
   }
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
   return found;
 }
-
-namespace {
-
-int ignoreXError(Display*, XErrorEvent*) {
-  return 0;
-}
-
-}  // namespace
 
 testgl::Image screenshot(Display* dpy, Window w, int width, int height) {
   testgl::Image image;
@@ -329,7 +336,17 @@ void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods) {
 }
 
 std::string chooseMenuEntry(Display* dpy, Window w, int wx, int wy, int index, int entries,
-                            Clock::duration limit) {
+                            Clock::duration limit, const std::function<void()>& pump) {
+  auto waitPumping = [&](const std::function<bool()>& done) {
+    return waitFor(
+        [&] {
+          if (pump) {
+            pump();
+          }
+          return done();
+        },
+        limit);
+  };
   // A click opens the menu with its corner under the pointer; the release lands on the menu's
   // border, which is no entry, so the menu stays open. (A release over an entry after a held
   // press would not do: freeglut 3.4 reads the release, which goes to the program's window, in
@@ -340,12 +357,10 @@ std::string chooseMenuEntry(Display* dpy, Window w, int wx, int wy, int index, i
   XTestFakeButtonEvent(dpy, 3, False, CurrentTime);
   XSync(dpy, False);
   Window menu = 0;
-  if (!waitFor(
-          [&] {
-            menu = findPopup(dpy, w);
-            return menu != 0;
-          },
-          limit)) {
+  if (!waitPumping([&] {
+        menu = findPopup(dpy, w);
+        return menu != 0;
+      })) {
     return "no menu appeared";
   }
   XWindowAttributes a;
@@ -358,13 +373,13 @@ std::string chooseMenuEntry(Display* dpy, Window w, int wx, int wy, int index, i
   XTestFakeMotionEvent(dpy, DefaultScreen(dpy), a.x + a.width / 2,
                        a.y + a.height * (2 * index + 1) / (2 * entries), CurrentTime);
   XSync(dpy, False);
-  if (!waitFor([&] { return screenshot(dpy, menu, a.width, a.height).rgb != before.rgb; }, limit)) {
+  if (!waitPumping([&] { return screenshot(dpy, menu, a.width, a.height).rgb != before.rgb; })) {
     return "the menu did not highlight the entry under the pointer";
   }
   XTestFakeButtonEvent(dpy, 3, True, CurrentTime);
   XTestFakeButtonEvent(dpy, 3, False, CurrentTime);
   XSync(dpy, False);
-  if (!waitFor([&] { return findPopup(dpy, w) == 0; }, limit)) {
+  if (!waitPumping([&] { return findPopup(dpy, w) == 0; })) {
     return "the menu stayed open after the click on the entry";
   }
   return "";

@@ -105,9 +105,11 @@ void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods = {});
 // Chooses entry `index` of the `entries` of the right-button pop-up menu (all entries share the
 // menu's height evenly) as a user does with clicks: a click at (wx, wy) of `w` opens the menu,
 // the pointer moves onto the entry, the menu highlights it, a click chooses it and the menu
-// closes. Answers an empty string, or what went wrong.
+// closes. Answers an empty string, or what went wrong. `pump`, if given, runs before every look
+// at the menu: a test that owns the window lets freeglut handle its events there, with `dpy`
+// its own connection.
 std::string chooseMenuEntry(Display* dpy, Window w, int wx, int wy, int index, int entries,
-                            Clock::duration limit);
+                            Clock::duration limit, const std::function<void()>& pump = {});
 
 // True if any pixel of the image is not black.
 bool lit(const testgl::Image& image);

@@ -1,0 +1,35 @@
+// The README's Controls table is the program's table of controls (src/app/controls.cpp) row by
+// row, in its order: a row's Input, with the code marks taken out, is the control's input, and its
+// Effect, likewise, is the control's description. A control added to one and not the other, put
+// in another place, or told differently fails here.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "support/ReadmeControls.h"
+
+namespace {
+
+TEST(ReadmeControls, TheTableIsTheProgramsControlsRowByRow) {
+  std::string problem;
+  const std::vector<readme::Row> rows = readme::controlsTable(&problem);
+  ASSERT_EQ(problem, "");
+  for (std::size_t i = 0; i < rows.size() || i < static_cast<std::size_t>(kControlCount); i++) {
+    if (i >= rows.size()) {
+      ADD_FAILURE() << "README.md has no row for control " << i << ", \"" << kControls[i].input
+                    << "\"";
+      continue;
+    }
+    if (i >= static_cast<std::size_t>(kControlCount)) {
+      ADD_FAILURE() << "README.md line " << rows[i].line << ": \"" << rows[i].input
+                    << "\" is no control of src/app/controls.cpp";
+      continue;
+    }
+    EXPECT_EQ(rows[i].input, kControls[i].input) << "README.md line " << rows[i].line;
+    EXPECT_EQ(rows[i].effect, kControls[i].description) << "README.md line " << rows[i].line;
+  }
+}
+
+}  // namespace
