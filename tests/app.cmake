@@ -57,3 +57,12 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_command_line_window hoverdrift textures)
 endif()
+# The built program under a real window manager (openbox, started by the test on an X server of
+# its own) and after one has gone, leaving a stale check window on the root.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_app_window_manager SOURCES test_app_window_manager.cpp
+    LIBS hoverdrift_testx hoverdrift_testrun)
+  target_compile_definitions(test_app_window_manager PRIVATE
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_app_window_manager hoverdrift textures)
+endif()
