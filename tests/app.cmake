@@ -70,3 +70,7 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_app_window_manager hoverdrift textures)
 endif()
+# The X error handler against real errors on an X server of the test's own.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_x_errors SOURCES test_x_errors.cpp LIBS hoverdrift_testx hoverdrift_app)
+endif()
