@@ -121,6 +121,12 @@ TEST_P(XErrorsDeathTest, OnlyErrorsAboutOtherProgramsWindowsPass) {
   // Re-run the program for the child rather than fork it: a forked copy of the test's GL window
   // cannot end cleanly. The child starts an X server of its own in SetUp.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child ends through exit(), where LeakSanitizer would report what the test's GL window
+  // and its connections hold and change the status these cases are about.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string options =
+      (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
   EXPECT_EXIT(runCase(GetParam(), x_.name()), testing::ExitedWithCode(GetParam().status),
               GetParam().message);
 }
