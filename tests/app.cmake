@@ -26,13 +26,15 @@ add_dependencies(test_startup hoverdrift textures)
 # The animations' pace on a fake clock: steps per second at any frame rate, the bound per frame.
 hoverdrift_test(test_pace SOURCES test_pace.cpp LIBS hoverdrift_app)
 # The window in a real GLUT window: resized by X, the help panel over the scene, screenshots.
-hoverdrift_gl_test(test_app_window SOURCES test_app_window.cpp LIBS hoverdrift_app X11::X11)
+hoverdrift_gl_test(test_app_window SOURCES test_app_window.cpp LIBS hoverdrift_app X11::X11
+  SKIPPABLE "AppWindow.AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing")
 add_dependencies(test_app_window textures)
 # The built program in everyday use with real X input: the start line, no processor while it
 # waits, full screen, Esc and the window manager's close, screenshots, a folder that takes none.
 if(HOVERDRIFT_XVFB_PROGRAM)
   hoverdrift_gl_test(test_app_everyday SOURCES test_app_everyday.cpp
-    LIBS hoverdrift_testx hoverdrift_testrun)
+    LIBS hoverdrift_testx hoverdrift_testrun
+    SKIPPABLE "Everyday.AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoesOn")
   target_compile_definitions(test_app_everyday PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_app_everyday hoverdrift textures)
 endif()
@@ -92,4 +94,19 @@ if(HOVERDRIFT_XVFB_PROGRAM)
   hoverdrift_gl_test(test_app_controls SOURCES test_app_controls.cpp
     LIBS hoverdrift_app hoverdrift_testx hoverdrift_testrun)
   set_tests_properties(test_app_controls PROPERTIES RESOURCE_LOCK x_input_focus)
+endif()
+# The built program under a real window manager (openbox, started by the test on an X server of
+# its own) and after one has gone, leaving a stale check window on the root.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  # The cases that need openbox skip without it.
+  hoverdrift_gl_test(test_app_window_manager SOURCES test_app_window_manager.cpp
+    LIBS hoverdrift_testx hoverdrift_testrun
+    SKIPPABLE "*UnderOpenbox*:*ThroughOpenbox*:*by_openbox*")
+  target_compile_definitions(test_app_window_manager PRIVATE
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_app_window_manager hoverdrift textures)
+endif()
+# The X error handler against real errors on an X server of the test's own.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_x_errors SOURCES test_x_errors.cpp LIBS hoverdrift_testx hoverdrift_app)
 endif()

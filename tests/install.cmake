@@ -31,3 +31,8 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     set_tests_properties(${t} PROPERTIES RESOURCE_LOCK hoverdrift_install_script)
   endforeach()
 endif()
+
+# The scripts' configurations of the shared build folder, in either order, in a scratch copy of
+# the project; the second order builds the program there.
+hoverdrift_test(test_scripts SOURCES test_scripts.cpp LIBS hoverdrift_testrun)
+set_tests_properties(test_scripts PROPERTIES TIMEOUT 1800)

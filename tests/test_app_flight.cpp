@@ -295,9 +295,28 @@ TEST_F(AppFlight, TheMenuHasItsThreeEntries) {
 
 TEST(AppClock, CountsElapsedTimeWhileTheProcessSleeps) {
   // A processor-time clock would stand almost still here.
-  const int before = millisecondClock();
+  const Milliseconds before = millisecondClock();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_GE(millisecondClock() - before, 200);
+}
+
+// Where a 32-bit count of milliseconds would wrap: 24.8 days into a run.
+constexpr Milliseconds kOldWrap = Milliseconds{1} << 31;  // milliseconds
+constexpr Milliseconds kDay = 24 * 60 * 60 * 1000;        // milliseconds
+
+class AppLongRunClock : public ::testing::Test {
+ protected:
+  void TearDown() override { setMillisecondClockOffset(0); }
+};
+
+TEST_F(AppLongRunClock, ReadingsGoOnRisingPastTheOld32BitWrap) {
+  setMillisecondClockOffset(kOldWrap - 5);
+  const Milliseconds before = millisecondClock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const Milliseconds after = millisecondClock();
+  EXPECT_GE(before, kOldWrap - 5);
+  EXPECT_GT(after, kOldWrap);
+  EXPECT_GE(after - before, 20);
 }
 
 // Spin the rotors of the helicopter by one call of `step` and answer the main and tail rotors'
@@ -342,6 +361,60 @@ TEST_F(AppFlight, AfterAPauseEachAnimationCountsAtMost1500TicksFromItsOwnLastCal
   EXPECT_NEAR(turn.main, 60.0, 1e-3);
   EXPECT_NEAR(turn.tail, 60.0, 1e-3);
 }
+
+// Steps a month into a run: from a reading `from` milliseconds into it to one `to` into it,
+// across the point where an int count would have wrapped. The rotor turn is the ticks between,
+// at most kMaxTicksPerStep, times the speed; the real time the test itself takes only adds to
+// the ticks, so a turn within [least, most] degrees is right.
+struct LongRunCase {
+  const char* name;
+  Milliseconds from, to;
+  double least, most;  // degrees of main-rotor turn at 0.05 degrees per millisecond
+};
+
+void PrintTo(const LongRunCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AppLongRunTurn : public AppFlight, public ::testing::WithParamInterface<LongRunCase> {
+ protected:
+  void TearDown() override {
+    setMillisecondClockOffset(0);
+    AppFlight::TearDown();
+  }
+};
+
+TEST_P(AppLongRunTurn, EachAnimationTurnsTheRotorsByTheCappedTicksBetweenItsSteps) {
+  const LongRunCase c = GetParam();
+  const struct {
+    const char* name;
+    AnimationStep step;
+  } animations[] = {
+      {"take-off", takeOffAnimation}, {"flying", flyingAnimation}, {"landing", landingAnimation}};
+  for (const auto& a : animations) {
+    SCOPED_TRACE(a.name);
+    height = 1;  // keeps the landing in its descent
+    setMillisecondClockOffset(c.from);
+    a.step();
+    setMillisecondClockOffset(c.to);
+    helispeed = 0.05f;
+    const RotorTurn turn = turnOfOneCall(a.step);
+    EXPECT_GE(turn.main, c.least - 1e-3);
+    EXPECT_LE(turn.main, c.most + 1e-3);
+    EXPECT_NEAR(turn.tail, turn.main, 1e-3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, AppLongRunTurn,
+    ::testing::Values(
+        // 0.2 s that straddle the old wrap: 10 degrees, and up to the cap if the test is slow.
+        LongRunCase{"across_the_wrap", kOldWrap - 100, kOldWrap + 100, 10.0, 75.0},
+        // A pause of days, across the wrap and past a second one: capped at 1500 ticks.
+        LongRunCase{"days_across_the_wrap", kOldWrap - 1000, kOldWrap + 3 * kDay, 75.0, 75.0},
+        LongRunCase{"a_month_then_more", 30 * kDay, 60 * kDay, 75.0, 75.0},
+        LongRunCase{"a_year_in", 365 * kDay, 365 * kDay + 40 * kDay, 75.0, 75.0}),
+    [](const ::testing::TestParamInfo<LongRunCase>& info) { return std::string(info.param.name); });
 
 // --- Dragging, by the callbacks ------------------------------------------------------------------
 

@@ -177,4 +177,66 @@ TEST(BmpLoadDeathTest, UnloadableFileEndsTheProgramAfterTheMessage) {
               "Error: Failed to open DIB file .*bmp_load_missing\\.bmp\\.");
 }
 
+// A grey 24-bit bitmap of width x height pixels in the test output.
+std::string writeGrey(const std::string& name, int width, int height) {
+  bmpfix::Bitmap b;
+  b.width = width;
+  b.height = height;
+  b.bits = bmpfix::packRows(
+      24, width, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0x808080));
+  return writeFixture(name, bmpfix::write(b));
+}
+
+GLint maxTextureSize() {
+  GLint limit = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+  return limit;
+}
+
+TEST(BmpLoad, ATextureOfTheDriversLargestSizeStillLoads) {
+  testgl::resetState();
+  const GLint limit = maxTextureSize();
+  ASSERT_GT(limit, 0);
+  // An error an earlier call left behind is not the upload's.
+  glEnable(GL_TEXTURE_BINDING_2D);
+  const std::string path = writeGrey("bmp_load_widest", limit, 1);
+  GLuint textures[1] = {0};
+  ASSERT_TRUE(loadbmp(textures, path.c_str(), 0));
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  EXPECT_EQ(width, limit);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glDeleteTextures(1, textures);
+}
+
+// One pixel over the limit either way: the message names the file, its size and the limit.
+struct TooLargeCase {
+  const char* name;
+  int extraWidth, extraHeight;  // pixels beyond 1 x 1, the limit added to the one that is 1
+};
+
+class BmpLoadTooLargeDeathTest : public ::testing::TestWithParam<TooLargeCase> {};
+
+TEST_P(BmpLoadTooLargeDeathTest, EndsTheProgramNamingTheFileItsSizeAndTheLimit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const GLint limit = maxTextureSize();
+  ASSERT_GT(limit, 0);
+  const int width = 1 + GetParam().extraWidth * limit;
+  const int height = 1 + GetParam().extraHeight * limit;
+  const std::string name = std::string("bmp_load_too_") + GetParam().name;
+  const std::string path = writeGrey(name, width, height);
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  const std::string most = std::to_string(limit) + " x " + std::to_string(limit);
+  GLuint textures[1] = {0};
+  EXPECT_EXIT(loadbmp(textures, path.c_str(), 0), testing::ExitedWithCode(kTextureLoadFailedStatus),
+              "Error: DIB file .*" + name + "\\.bmp is " + size +
+                  " pixels; this OpenGL takes at most " + most + "\\.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BmpLoadTooLargeDeathTest,
+                         ::testing::Values(TooLargeCase{"wide", 1, 0}, TooLargeCase{"tall", 0, 1}),
+                         [](const ::testing::TestParamInfo<TooLargeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace

@@ -74,6 +74,29 @@ std::string v5Bitmap() {
   return b;
 }
 
+// A 24-bit bitmap of width x height grey pixels, its rows padded to four bytes.
+std::string greyBitmap(int width, int height) {
+  const unsigned rowBytes = (static_cast<unsigned>(width) * 3 + 3) / 4 * 4;
+  const unsigned bits = rowBytes * static_cast<unsigned>(height);
+  std::string b = "BM";
+  auto put = [&b](unsigned v, int bytes) {
+    for (int i = 0; i < bytes; i++) {
+      b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    }
+  };
+  put(14 + 40 + bits, 4);
+  put(0, 4);
+  put(14 + 40, 4);
+  put(40, 4);
+  put(static_cast<unsigned>(width), 4);
+  put(static_cast<unsigned>(height), 4);
+  put(1, 2);   // planes
+  put(24, 2);  // bits a pixel
+  b.append(24, '\0');
+  b.append(bits, '\x80');
+  return b;
+}
+
 struct StartCase {
   const char* name;
   const char* missing;  // left out of texture/ (or null)
@@ -102,6 +125,37 @@ TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
     const runprog::Result run = runProgram(folder.dir());
     EXPECT_EQ(run.err, c.message);
     EXPECT_NE(run.status, 0) << "a texture that cannot be loaded is a failure";
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+// Mesa's software rasteriser, on which the tests run, takes textures of at most 16384 pixels a
+// side (GL_MAX_TEXTURE_SIZE); one pixel more either way is refused.
+struct TooLargeCase {
+  const char* name;
+  const char* texture;
+  int width, height;
+  const char* message;
+};
+
+TEST(Startup, ATextureLargerThanGlTakesEndsTheProgramNamingItsSizeAndTheLimit) {
+  const TooLargeCase cases[] = {
+      {"wide-sky", "skypoof", 16385, 1,
+       "Error: DIB file ./texture/skypoof.bmp is 16385 x 1 pixels; this OpenGL takes at most "
+       "16384 x 16384.\n"},
+      {"tall-tree", "tree", 1, 16385,
+       "Error: DIB file ./texture/tree.bmp is 1 x 16385 pixels; this OpenGL takes at most "
+       "16384 x 16384.\n"},
+  };
+  for (const TooLargeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartFolder folder(c.name);
+    for (const char* t : kTextures) {
+      folder.copyFromBuild(t);
+    }
+    runprog::writeFile(folder.path(c.texture), greyBitmap(c.width, c.height));
+    const runprog::Result run = runProgram(folder.dir());
+    EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.status, 1);
   }
 }

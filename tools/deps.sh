@@ -3,8 +3,9 @@
 
 # Packages the program needs to build and run.
 HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libpng-dev libx11-dev"
-# And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots.
-HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libxtst-dev"
+# And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots,
+# and a window manager to run the program under.
+HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libxtst-dev openbox"
 # And what the install and package tests run: cpack's Debian package with dpkg-shlibdeps (which
 # needs file), desktop-file-validate, man and groff.
 HOVERDRIFT_PACKAGING_PACKAGES="dpkg-dev file desktop-file-utils man-db groff-base"

@@ -15,7 +15,9 @@ delay=5         # hundredths of a second a frame: twice the pace of the recordin
 out=docs/flight.gif
 limit=$((2 * 1024 * 1024))  # bytes
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The recorder is built with the tests: named on, whatever tools/run.sh left in the cache.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOVERDRIFT_TESTS=ON \
+  -DHOVERDRIFT_SANITIZE=OFF -DHOVERDRIFT_FUZZ=OFF >/dev/null
 cmake --build build --target hoverdrift textures record_flight
 
 frames=build/animation-frames

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 . tools/deps.sh
 hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOVERDRIFT_SANITIZE=OFF \
+  -DHOVERDRIFT_FUZZ=OFF >/dev/null
 cmake --build build --target make_icon textures
 
 if [ -z "${DISPLAY:-}" ]; then

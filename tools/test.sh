@@ -9,22 +9,28 @@ hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES $HOVERDRIFT_TEST_PACKAGES $H
 
 jobs=$(nproc)
 
+# Every option a round needs is named: build/ is shared with tools/run.sh, which turns the tests
+# off, and CMake's cache would otherwise keep whatever ran last. A round that finds no test fails.
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DHOVERDRIFT_TESTS=ON -DHOVERDRIFT_FUZZ=OFF "$@" >/dev/null
+  # HOVERDRIFT_CONFIGURE_ONLY=1 stops after the first round's configuration: the scripts' own
+  # test runs their configurations alone.
+  [ "${HOVERDRIFT_CONFIGURE_ONLY:-0}" = "1" ] && exit 0
   cmake --build "$dir" -j "$jobs"
   if [ -z "${DISPLAY:-}" ]; then
     # -noreset: some tests leave GLUT and connect again; the server must not reset in between when
     # they were its only client.
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+      ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
   else
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
   fi
 }
 
 echo "== Tests =="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOVERDRIFT_SANITIZE=OFF -DHOVERDRIFT_BENCH=ON
 
 if [ "${HOVERDRIFT_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer =="

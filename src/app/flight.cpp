@@ -12,30 +12,38 @@ namespace {
 // The rotor turn of one animation step, in degrees: the clock ticks since that animation's
 // previous step (at most kMaxTicksPerStep) times the rotor speed before this step changes it.
 // oldTime and newTime are the calling animation's own clock memories.
-GLdouble rotorTurnOfStep(int& oldTime, int& newTime) {
+GLdouble rotorTurnOfStep(Milliseconds& oldTime, Milliseconds& newTime) {
   newTime = millisecondClock();
-  int time = newTime - oldTime;
-  if (time > kMaxTicksPerStep) {
-    time = kMaxTicksPerStep;
-  }
+  // The difference is taken in 64 bits, which no run of the program can overflow; only the
+  // capped count, at most kMaxTicksPerStep, is narrowed to the int the speeds were tuned with.
+  const Milliseconds elapsed = newTime - oldTime;
+  const int time = elapsed > kMaxTicksPerStep ? kMaxTicksPerStep : static_cast<int>(elapsed);
   oldTime = newTime;
   // The tick count is widened to float, and the float product kept as a double.
   const GLdouble theta = time * helispeed;
   return theta;
 }
+// Added to every reading: 0 but in tests that move the clock to a far point of a long run.
+Milliseconds gClockOffset = 0;
 }  // namespace
 
-int millisecondClock() {
+Milliseconds millisecondClock() {
   using std::chrono::steady_clock;
   static const steady_clock::time_point origin = steady_clock::now();
-  // An int holds 24 days of milliseconds, far beyond any session.
-  return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - origin).count());
+  // 64 bits of milliseconds: a demo left running for months never wraps (an int would after
+  // 24.8 days).
+  return std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - origin)
+             .count() +
+         gClockOffset;
+}
+
+void setMillisecondClockOffset(Milliseconds offset) {
+  gClockOffset = offset;
 }
 
 void takeOffAnimation() {
-  static int oldTime = millisecondClock();
-  static int newTime = oldTime;
+  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds newTime = oldTime;
   const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
 
   // helispeed is widened to double for the comparison and the growth, as the speeds were tuned.
@@ -59,8 +67,8 @@ void takeOffAnimation() {
 }
 
 void flyingAnimation() {
-  static int oldTime = millisecondClock();
-  static int newTime = oldTime;
+  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds newTime = oldTime;
   const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
 
   myWorld.animate(theta);
@@ -68,8 +76,8 @@ void flyingAnimation() {
 }
 
 void landingAnimation() {
-  static int oldTime = millisecondClock();
-  static int newTime = oldTime;
+  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds newTime = oldTime;
   const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
 
   if (height >= 0) {

@@ -8,6 +8,7 @@
 #include "app/CDemoFlight.h"
 #include "app/framecount.h"
 #include "app/project_main.h"
+#include "app/xerrors.h"
 
 int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   // The window's place and size are set before glutInit, so that GLUT's -geometry overrides them.
   glutInitWindowPosition(kWindowX, kWindowY);
   glutInitWindowSize(winWidth, winHeight);
+  // X errors about windows of other programs that have gone must not end this one, not even
+  // the ones freeglut meets inside glutInit.
+  installXErrorHandler(argc, argv);
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutCreateWindow(kWindowTitle);

@@ -13,6 +13,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+
 #include "scene/CWorld.h"
 #include "scene/texturetable.h"
 
@@ -135,7 +137,11 @@ constexpr GLint kMenuQuit = 3;
 // Milliseconds of elapsed (wall-clock) time from a monotonic clock, counted from the first call.
 // The animations use only differences of two readings. C's clock() would count processor time,
 // which stands still while the program waits for events.
-int millisecondClock();
+using Milliseconds = std::int64_t;
+Milliseconds millisecondClock();
+// Moves every later reading of millisecondClock() by `offset` milliseconds from the real elapsed
+// time (0 puts it back): tests use it to run the animations months into a run.
+void setMillisecondClockOffset(Milliseconds offset);
 
 // The field of view handed to gluPerspective: vangle, but never more than
 // kMaxProjectionFieldOfView.

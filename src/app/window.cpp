@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/project_main.h"
+#include "app/xerrors.h"
 
 GLdouble windowAspect = 1.0;
 
@@ -27,27 +28,20 @@ bool windowManagerTakesFullScreen() {
   if (dpy == nullptr) {
     return false;
   }
+  // A running manager names a window of its own; a manager that has gone leaves a stale name,
+  // which means no manager: the handler of X errors lets the error about it pass, and
+  // XGetWindowAttributes answers 0.
+  const Window check = windowManagerCheck(dpy);
+  XWindowAttributes attributes;
+  const bool running = check != 0 && XGetWindowAttributes(dpy, check, &attributes) != 0;
+  if (!running) {
+    return false;
+  }
   const Window root = DefaultRootWindow(dpy);
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  // A running manager names a window of its own; a manager that has gone leaves a stale name.
-  bool running = false;
-  if (XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
-                         False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    if (count == 1 && format == 32) {
-      XWindowAttributes attributes;
-      const Window check = *reinterpret_cast<Window*>(data);
-      running = XGetWindowAttributes(dpy, check, &attributes) != 0;
-    }
-    XFree(data);
-    data = nullptr;
-  }
-  if (!running) {
-    return false;
-  }
   bool supported = false;
   const Atom fullScreen = XInternAtom(dpy, "_NET_WM_STATE_FULLSCREEN", False);
   if (XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTED", False), 0, 4096, False,

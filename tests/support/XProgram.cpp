@@ -1,16 +1,19 @@
 #include "support/XProgram.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -217,25 +220,95 @@ std::string PrivateX::start() {
   return display_ != nullptr ? "" : "cannot open " + name_;
 }
 
-Window findWindowByTitle(Display* dpy, const char* title) {
-  Window root, parent, *children = nullptr;
+bool WindowManager::available() {
+  return std::strlen(HOVERDRIFT_OPENBOX) > 0;
+}
+
+std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
+  if (!available()) {
+    return "openbox was not found when the tests were configured";
+  }
+  mkdir(folder.c_str(), 0755);
+  const std::string home = std::filesystem::absolute(folder).string();
+  if (!process_.start({HOVERDRIFT_OPENBOX, "--sm-disable"},
+                      environmentWith({"DISPLAY=" + x.name(), "HOME=" + home,
+                                       "XDG_CONFIG_HOME=" + home + "/.config"}),
+                      home, -1, home + "/openbox.stderr.txt")) {
+    return "cannot start openbox";
+  }
+  Display* dpy = x.display();
+  const bool running = waitFor(
+      [&] {
+        const Window check = checkWindow(dpy);
+        XWindowAttributes a;
+        return (check != 0 && XGetWindowAttributes(dpy, check, &a) != 0) || process_.exited();
+      },
+      kServerStartLimit);
+  if (!running || process_.exited()) {
+    return "openbox did not name its check window: " + describe(process_.status());
+  }
+  return "";
+}
+
+void WindowManager::kill() {
+  if (process_.pid() > 0) {
+    ::kill(process_.pid(), SIGKILL);
+    waitFor([this] { return process_.exited(); }, kServerStartLimit);
+  }
+}
+
+Window checkWindow(Display* dpy) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window check = 0;
+  if (XGetWindowProperty(dpy, DefaultRootWindow(dpy),
+                         XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (count == 1 && format == 32) {
+      check = *reinterpret_cast<Window*>(data);
+    }
+    XFree(data);
+  }
+  return check;
+}
+
+namespace {
+
+// The window with this title among `parent`'s children, or `depth` levels further down.
+Window findTitleBelow(Display* dpy, Window parent, const char* title, int depth) {
+  Window root, up, *children = nullptr;
   unsigned int count = 0;
   Window found = 0;
-  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && found == 0; i++) {
-      char* name = nullptr;
-      if (XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
-        if (std::strcmp(name, title) == 0) {
-          found = children[i];
-        }
-        XFree(name);
+  if (XQueryTree(dpy, parent, &root, &up, &children, &count) == 0) {
+    return 0;
+  }
+  for (unsigned int i = 0; i < count && found == 0; i++) {
+    char* name = nullptr;
+    if (XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
+      if (std::strcmp(name, title) == 0) {
+        found = children[i];
       }
-    }
-    if (children != nullptr) {
-      XFree(children);
+      XFree(name);
     }
   }
+  for (unsigned int i = 0; i < count && found == 0 && depth > 0; i++) {
+    found = findTitleBelow(dpy, children[i], title, depth - 1);
+  }
+  if (children != nullptr) {
+    XFree(children);
+  }
   return found;
+}
+
+}  // namespace
+
+Window findWindowByTitle(Display* dpy, const char* title) {
+  // A window manager puts each top-level window inside a frame of its own, a level or two down.
+  constexpr int kFrameDepth = 2;
+  return findTitleBelow(dpy, DefaultRootWindow(dpy), title, kFrameDepth);
 }
 
 namespace {

@@ -86,7 +86,27 @@ class PrivateX {
   Display* display_ = nullptr;
 };
 
-// The top-level window with this title, or 0.
+// A window manager on a PrivateX: Debian's openbox, with a home folder of the test's own so that
+// no user's settings reach it.
+class WindowManager {
+ public:
+  // True if openbox was found when the tests were configured.
+  static bool available();
+
+  // Starts it on `x` and waits until it names its check window on the root. Answers an empty
+  // string, or what went wrong.
+  std::string start(const PrivateX& x, const std::string& home);
+  // Ends it at once, as a crash would: the root keeps the check window's id, now stale.
+  void kill();
+
+ private:
+  Child process_;
+};
+
+// The window the root's _NET_SUPPORTING_WM_CHECK names, or 0.
+Window checkWindow(Display* dpy);
+
+// The top-level window with this title, or 0; under a window manager, the one inside its frame.
 Window findWindowByTitle(Display* dpy, const char* title);
 
 // A mapped override-redirect top-level window other than `except`, or 0: freeglut's pop-up menu
