@@ -17,7 +17,7 @@ using runprog::Result;
 using runprog::run;
 
 const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [GLUT options]\n"
+    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--mute] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // The program run with these arguments in the build folder, with no X display to reach.
@@ -104,8 +104,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
-  for (const char* option : {"--textures DIR", "--fullscreen", "--help", "--version", "-display",
-                             "-geometry", "-sync"}) {
+  for (const char* option : {"--textures DIR", "--fullscreen", "--mute", "--help", "--version",
+                             "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // Every control of the table the help panel shows, on a line of its own: the key, then its

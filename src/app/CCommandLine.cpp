@@ -52,6 +52,8 @@ CommandLine::CommandLine(int* argc, char** argv) {
       }
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       fullScreen_ = true;
+    } else if (std::strcmp(arg, "--mute") == 0) {
+      muted_ = true;
     } else if (std::strcmp(arg, kTexturesOption) == 0) {
       if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
         fail("option '--textures' needs a folder");
@@ -108,7 +110,7 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [GLUT options]\n"
+  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--mute] [GLUT options]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -121,6 +123,7 @@ std::string CommandLine::helpText() {
       "Options:\n"
       "  --textures DIR  read the seven textures from DIR\n"
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
+      "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
@@ -141,6 +144,9 @@ std::string CommandLine::helpText() {
       "Without --textures the textures are read from the first of these folders that exists:\n"
       "./texture/ in the working directory, texture/ beside the program, and\n"
       "../share/hoverdrift/texture/ from the program's folder.\n"
+      "\n"
+      "The rotor sound plays through OpenAL; without a sound device the program says so in\n"
+      "one line and runs silent.\n"
       "\n"
       "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
       "2 for a wrong command line.\n";

@@ -6,6 +6,7 @@
 //   --version         "hoverdrift" and the version on standard output; status 0
 //   --textures DIR    read the seven textures from DIR (also --textures=DIR)
 //   --fullscreen      open the window full screen
+//   --mute            start with the rotor sound muted (m unmutes it)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -42,6 +43,7 @@ class CommandLine {
   // The folder of --textures (the last one given), or null when none was given.
   const char* textures() const { return texturesGiven_ ? textures_.c_str() : nullptr; }
   bool fullScreen() const { return fullScreen_; }
+  bool muted() const { return muted_; }
 
   // For any action but kRun: prints what that action prints (the help or the version on standard
   // output; the error and the usage on standard error) and answers the status to exit with.
@@ -58,6 +60,7 @@ class CommandLine {
   std::string textures_;
   bool texturesGiven_ = false;
   bool fullScreen_ = false;
+  bool muted_ = false;
 };
 
 #endif  // HOVERDRIFT_APP_CCOMMANDLINE_H

@@ -13,6 +13,7 @@ const ControlLine kControls[] = {
     {"right button", "menu: reset, lights, quit"},
     {"f / F11", "full screen on / off"},
     {"p", "save a screenshot (PNG)"},
+    {"m", "mute / unmute the rotor sound"},
     {"h / F1", "show / hide these controls"},
     {"Esc", "quit"},
 };

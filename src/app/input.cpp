@@ -6,6 +6,7 @@
 #include "app/helppanel.h"
 #include "app/project_main.h"
 #include "app/screenshot.h"
+#include "app/sound.h"
 
 namespace {
 
@@ -141,6 +142,10 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'p':
     case 'P':
       requestScreenshot();
+      break;
+    case 'm':
+    case 'M':
+      toggleMute();
       break;
     case kEscapeKey:
       quit();

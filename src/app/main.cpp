@@ -6,6 +6,7 @@
 
 #include "app/CCommandLine.h"
 #include "app/project_main.h"
+#include "app/sound.h"
 
 int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
 
   std::printf("%s\n", kControlsHint);
   std::fflush(stdout);
+  // No sound device is an ordinary case: one line says so and the program runs silent.
+  startSound(options.muted());
   glutMainLoop();
   return 0;
 }

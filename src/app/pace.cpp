@@ -8,6 +8,7 @@
 
 #include "app/CPace.h"
 #include "app/project_main.h"
+#include "app/sound.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void runDueSteps(int run) {
   for (int i = 0; i < steps && gAnimation != nullptr; i++) {
     gAnimation();
   }
+  // The sound follows the steps: its buffers last several steps, so once a run is enough.
+  feedSound();
   if (gAnimation != nullptr) {
     armTimer(gPace.untilNextStep(now()));
   }
@@ -52,6 +55,11 @@ void runDueSteps(int run) {
 void setAnimation(AnimationStep step) {
   const bool running = gAnimation != nullptr;
   gAnimation = step;
+  if (step == nullptr && running) {
+    // The rotors stop turning (landed, or Reset): the sound falls to silence, as no step will
+    // feed it until the next take-off.
+    feedSound();
+  }
   if (step != nullptr && !running) {
     // A new run: its first step is due at once.
     gPace.start(now());

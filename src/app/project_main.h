@@ -15,6 +15,7 @@
 //   f, F11        full screen, and back to the window's size and place
 //   h, F1         show or hide the controls over the scene
 //   p             save the window's picture as hoverdrift-NNN.png in the working directory
+//   m             mute or unmute the rotor sound (--mute starts muted)
 //   Esc           quit, as the menu's " Quit" does
 //
 // The flight is a state machine over the one installed animation and `flight`:
@@ -150,7 +151,7 @@ void quit();
 void menu();
 // Menu callback: kMenuReset, kMenuLights or kMenuQuit; other values only redraw.
 void mainMenu(GLint option);
-// Keyboard callback: c, t, l, x, z, f, h, p in either case, and Esc.
+// Keyboard callback: c, t, l, x, z, f, h, p, m in either case, and Esc.
 void keyboardAction(unsigned char key, int x, int y);
 // Special-key callback: the arrow keys, with the modifiers GLUT reports for this key event, F1
 // and F11.
