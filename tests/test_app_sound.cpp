@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -282,6 +283,41 @@ TEST_F(Sound, MuteOnTheCommandLineIsSilentInFlightUntilM) {
   press(XK_m);
   const std::size_t k1 = after(1.2);
   EXPECT_GT(sound::rms(heard().mono(k0 + frames(kKeyDelaySeconds), k1)), 0.02) << "after m";
+  escapeEndsWell();
+}
+
+// Two milliseconds: longer than a period of the turbine's tone, far shorter than a blade's thump.
+constexpr std::size_t kTailFrames = 88;
+
+TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("sound_reset"));
+  takeOff();
+  const std::size_t f0 = now();
+  const std::size_t f1 = after(1.0);
+  // The flight's quietest moments, between two blades' thumps: the turbine and the low roar.
+  const std::vector<float> flying = heard().mono(f0, f1);
+  double quietest = 1;
+  for (std::size_t at = 0; at + kTailFrames <= flying.size(); at += kTailFrames) {
+    quietest = std::min(quietest, sound::peak(std::vector<float>(
+                                      flying.begin() + at, flying.begin() + at + kTailFrames)));
+  }
+  ASSERT_GT(quietest, 0.02) << "not heard in flight";
+  constexpr int kMenuEntries = 3, kMenuReset = 0;
+  ASSERT_EQ(xprog::chooseMenuEntry(dpy_, window_, kWindowSize / 4, kWindowSize / 4, kMenuReset,
+                                   kMenuEntries, std::chrono::seconds(20)),
+            "");
+  ASSERT_TRUE(waitSilent(std::chrono::seconds(20))) << "the Reset never fell silent";
+  // The rotors stop at once, and the sound falls to silence instead of breaking off: its last
+  // moment is far quieter than the flight ever was.
+  const wave::Recording r = heard();
+  const std::vector<float> all = r.mono(f0, r.frames);
+  std::size_t end = all.size();
+  while (end > 0 && std::fabs(all[end - 1]) <= kSilence) {
+    end--;
+  }
+  ASSERT_GT(end, kTailFrames);
+  const std::vector<float> tail(all.begin() + (end - kTailFrames), all.begin() + end);
+  EXPECT_LT(sound::peak(tail), 0.5 * quietest);
   escapeEndsWell();
 }
 
