@@ -367,6 +367,11 @@ struct NoDeviceCase {
   std::vector<std::string> env;
 };
 
+// GoogleTest names a failing case by this.
+void PrintTo(const NoDeviceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class NoDevice : public Sound, public ::testing::WithParamInterface<NoDeviceCase> {};
 
 TEST_P(NoDevice, OneLineSaysSoAndTheProgramRunsSilentAndEndsWell) {
