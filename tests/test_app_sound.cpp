@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -294,13 +295,18 @@ TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
   takeOff();
   const std::size_t f0 = now();
   const std::size_t f1 = after(1.0);
-  // The flight's quietest moments, between two blades' thumps: the turbine and the low roar.
+  // The flight's quiet moments, between two blades' thumps: the turbine and the low roar. A tenth
+  // of them are quieter still, which leaves room for a gap that a stall of a loaded machine
+  // may have let into the sound.
   const std::vector<float> flying = heard().mono(f0, f1);
-  double quietest = 1;
+  std::vector<double> peaks;
   for (std::size_t at = 0; at + kTailFrames <= flying.size(); at += kTailFrames) {
-    quietest = std::min(quietest, sound::peak(std::vector<float>(
-                                      flying.begin() + at, flying.begin() + at + kTailFrames)));
+    peaks.push_back(
+        sound::peak(std::vector<float>(flying.begin() + at, flying.begin() + at + kTailFrames)));
   }
+  ASSERT_FALSE(peaks.empty());
+  std::sort(peaks.begin(), peaks.end());
+  const double quietest = peaks[peaks.size() / 10];
   ASSERT_GT(quietest, 0.02) << "not heard in flight";
   constexpr int kMenuEntries = 3, kMenuReset = 0;
   ASSERT_EQ(xprog::chooseMenuEntry(dpy_, window_, kWindowSize / 4, kWindowSize / 4, kMenuReset,

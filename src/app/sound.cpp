@@ -14,9 +14,8 @@ const char* const kSoundDeviceGoneLine =
 
 namespace {
 
+// Muted or not whether or not a device was found, so that `m` answers the same without one.
 RotorSound gSound;
-// Kept here as well as in gSound, so that `m` answers the same without a device.
-bool gMuted = false;
 
 void stopSound() {
   gSound.close();
@@ -30,7 +29,6 @@ void say(const char* line) {
 }  // namespace
 
 void startSound(bool muted) {
-  gMuted = muted;
   gSound.setMuted(muted);
   if (!gSound.open()) {
     say(kNoSoundDeviceLine);
@@ -60,10 +58,9 @@ void feedSound() {
 }
 
 void toggleMute() {
-  gMuted = !gMuted;
-  gSound.setMuted(gMuted);
+  gSound.setMuted(!gSound.muted());
 }
 
 bool soundMuted() {
-  return gMuted;
+  return gSound.muted();
 }

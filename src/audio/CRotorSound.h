@@ -28,8 +28,10 @@ class RotorSound {
   };
 
   // Queued buffers while the rotors turn, and their length: up to kQueuedBlocks * kBlockSamples
-  // samples (160 ms) are ahead of what is heard, enough to ride out a slow frame or two.
-  static constexpr int kQueuedBlocks = 4;
+  // samples (240 ms) are ahead of what is heard, enough to ride out a few slow frames on a busy
+  // machine without a gap. A change of speed is heard that much later than it is drawn, which
+  // the slow spin-up and spin-down hide; muting does not wait for it.
+  static constexpr int kQueuedBlocks = 6;
   static constexpr int kBlockSamples = 882;  // 40 ms at RotorSynth::kSampleRate
   // The distance, in world units, at which the sound has its full loudness: about the camera's
   // distance at start. Farther away it falls as OpenAL's inverse distance model has it.
