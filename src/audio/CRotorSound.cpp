@@ -156,7 +156,8 @@ bool RotorSound::update(double speed, const Placement& placement) {
 void RotorSound::queueBlock(ALuint buffer, double speed) {
   synth_.fill(speed, block_, kBlockSamples);
   for (int i = 0; i < kBlockSamples; i++) {
-    pcm_[i] = static_cast<short>(std::lround(std::clamp(block_[i], -1.0f, 1.0f) * kPcmFullScale));
+    pcm_[i] =
+        static_cast<std::int16_t>(std::lround(std::clamp(block_[i], -1.0f, 1.0f) * kPcmFullScale));
   }
   alBufferData(buffer, AL_FORMAT_MONO16, pcm_, sizeof pcm_, RotorSynth::kSampleRate);
   alSourceQueueBuffers(source_, 1, &buffer);

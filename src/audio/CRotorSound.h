@@ -13,6 +13,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "audio/CRotorSynth.h"
@@ -81,7 +82,7 @@ class RotorSound {
   bool muted_ = false;
   RotorSynth synth_;
   float block_[kBlockSamples] = {};
-  short pcm_[kBlockSamples] = {};
+  std::int16_t pcm_[kBlockSamples] = {};
 };
 
 #endif  // HOVERDRIFT_AUDIO_CROTORSOUND_H
