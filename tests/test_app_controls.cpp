@@ -49,6 +49,7 @@
 #include "app/controls.h"
 #include "app/helppanel.h"
 #include "app/project_main.h"
+#include "app/sound.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 #include "support/RunProgram.h"
@@ -150,6 +151,7 @@ Snapshot snapshot() {
       {"full screen", {isFullScreen() ? 1.0 : 0.0}},
       {"controls shown", {helpShown() ? 1.0 : 0.0}},
       {"status line shown", {StatusLine::shown() ? 1.0 : 0.0}},
+      {"sound muted", {soundMuted() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
   };
@@ -667,6 +669,18 @@ std::vector<ControlCase> cases() {
        },
        false,
        none},
+      {"m",
+       "mute / unmute the rotor sound",
+       {
+           {"m", nullptr, key(XK_m), {"sound muted"}, {becomes("sound muted", {1}, 0)}},
+           {"M",
+            nullptr,
+            key(XK_m, {XK_Shift_L}),
+            {"sound muted"},
+            {becomes("sound muted", {0}, 0)}},
+       },
+       false,
+       none},
       {"Esc", "quit", {}, true, key(XK_Escape)},
   };
 }
@@ -729,6 +743,9 @@ class AppControls : public ::testing::TestWithParam<int> {
     }
     if (StatusLine::shown()) {
       StatusLine::toggle();
+    }
+    if (soundMuted()) {
+      toggleMute();
     }
     if (isFullScreen()) {
       toggleFullScreen();

@@ -86,12 +86,17 @@ class Everyday : public ::testing::Test {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions =
         (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    // The sound plays, as on a desktop, into OpenAL Soft's WAV writer beside the folder.
+    const std::string soundConf = dir_ + ".sound.conf";
+    runprog::writeFile(soundConf, "[general]\ndrivers = wave\n[wave]\nfile = " + dir_ + ".wav\n");
     std::vector<std::string> args = wrapper;
     args.push_back(HOVERDRIFT_PROGRAM);
     args.insert(args.end(), options.begin(), options.end());
     ASSERT_TRUE(program_.start(
-        args, xprog::environmentWith({"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions}), dir_,
-        -1, errPath_, outPath_));
+        args,
+        xprog::environmentWith(
+            {"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions, "ALSOFT_CONF=" + soundConf}),
+        dir_, -1, errPath_, outPath_));
     ASSERT_TRUE(waitFor(
         [&] {
           window_ = xprog::findWindowByTitle(dpy_, kTitle);
@@ -156,7 +161,7 @@ TEST_F(Everyday, ItSaysHowToSeeTheControlsAndWaitsWithoutUsingTheProcessor) {
   ASSERT_NO_FATAL_FAILURE(startProgram("everyday_start", nullptr));
   EXPECT_EQ(runprog::readFile(outPath_),
             "Hoverdrift: press h or F1 in the window to see the controls.\n");
-  // Grounded with no input nothing is drawn and no timer runs.
+  // Grounded with no input nothing is drawn and no timer runs, and the sound has nothing to mix.
   EXPECT_LT(cpuShare(), 0.05);
   press(XK_Escape);
 }

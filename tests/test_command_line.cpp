@@ -19,7 +19,7 @@ using runprog::Result;
 using runprog::run;
 
 const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [GLUT options]\n"
+    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // The program run with these arguments in the build folder, with no X display to reach.
@@ -122,8 +122,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
-  for (const char* option : {"--textures DIR", "--fullscreen", "--fps", "--demo", "--help",
-                             "--version", "-display", "-geometry", "-sync"}) {
+  for (const char* option : {"--textures DIR", "--fullscreen", "--fps", "--demo", "--mute",
+                             "--help", "--version", "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // The controls, after their heading, one line each in the table's order and nothing else up

@@ -237,6 +237,11 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   const char* buildDir = std::getenv("HOVERDRIFT_BINARY_DIR");
   ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
   const std::string errPath = testgl::outputDir() + "/leak_run_stderr.txt";
+  // The rotor sound plays all along, into OpenAL Soft's WAV writer: its device, context, source
+  // and buffers are checked too.
+  const std::string soundConf = testgl::outputDir() + "/leak_run_sound.conf";
+  runprog::writeFile(soundConf, "[general]\ndrivers = wave\n[wave]\nfile = " + testgl::outputDir() +
+                                    "/leak_run_sound.wav\n");
   // The sanitizer runtime must come first among the preloaded libraries, or it refuses to start.
   const std::vector<std::string> env = xprog::environmentWith({
       "DISPLAY=" + x.name(),
@@ -245,9 +250,11 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
       std::string("LSAN_OPTIONS=use_unaligned=1:print_suppressions=1:suppressions=") +
           HOVERDRIFT_LSAN_SUPPRESSIONS,
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
+      "ALSOFT_CONF=" + soundConf,
   });
   xprog::Child program;
-  ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM}, env, buildDir, -1, errPath));
+  const std::string outPath = testgl::outputDir() + "/leak_run_stdout.txt";
+  ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM}, env, buildDir, -1, errPath, outPath));
   Session run(dpy, program);
   run.log("started " + std::string(HOVERDRIFT_PROGRAM) + " with " + driver + " preloaded");
 
@@ -355,6 +362,8 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   // some matched; Mesa always keeps some memory for the life of the process. Without the table
   // the check did not run.
   EXPECT_TRUE(contains(report, "Suppressions used:")) << "LeakSanitizer did not check at exit";
+  EXPECT_FALSE(contains(runprog::readFile(outPath), "no sound device"))
+      << "the run had no sound to check";
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ CommandLine::CommandLine(int* argc, char** argv) {
       fps_ = true;
     } else if (std::strcmp(arg, "--demo") == 0) {
       demo_ = true;
+    } else if (std::strcmp(arg, "--mute") == 0) {
+      muted_ = true;
     } else if (std::strcmp(arg, kTexturesOption) == 0) {
       if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
         fail("option '--textures' needs a folder");
@@ -112,7 +114,8 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [GLUT options]\n"
+  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute] [GLUT "
+         "options]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -127,6 +130,7 @@ std::string CommandLine::helpText() {
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
       "  --fps           print the frames a second every five seconds while drawing\n"
       "  --demo          fly a tour by itself until any key or mouse button takes over\n"
+      "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
@@ -147,6 +151,9 @@ std::string CommandLine::helpText() {
       "Without --textures the textures are read from the first of these folders that exists:\n"
       "./texture/ in the working directory, texture/ beside the program, and\n"
       "../share/hoverdrift/texture/ from the program's folder.\n"
+      "\n"
+      "The rotor sound plays through OpenAL; without a sound device the program says so in\n"
+      "one line and runs silent.\n"
       "\n"
       "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
       "2 for a wrong command line.\n";

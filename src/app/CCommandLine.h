@@ -8,6 +8,7 @@
 //   --fullscreen      open the window full screen
 //   --fps             print the frames a second to standard output every five seconds of drawing
 //   --demo            fly a tour by itself until any key or mouse button takes over
+//   --mute            start with the rotor sound muted (m unmutes it)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -46,6 +47,7 @@ class CommandLine {
   bool fullScreen() const { return fullScreen_; }
   bool fps() const { return fps_; }
   bool demo() const { return demo_; }
+  bool muted() const { return muted_; }
 
   // For any action but kRun: prints what that action prints (the help or the version on standard
   // output; the error and the usage on standard error) and answers the status to exit with.
@@ -64,6 +66,7 @@ class CommandLine {
   bool fullScreen_ = false;
   bool fps_ = false;
   bool demo_ = false;
+  bool muted_ = false;
 };
 
 #endif  // HOVERDRIFT_APP_CCOMMANDLINE_H

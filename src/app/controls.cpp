@@ -36,6 +36,7 @@ const ControlLine kControls[] = {
      "landing), the height, the heading in degrees, the distance from the middle against the limit "
      "of 86, the rotor speed in revolutions a minute, and the frames a second over the last "
      "second"},
+    {"m", "mute / unmute the rotor sound", "mute / unmute the rotor sound (--mute starts muted)"},
     {"Esc", "quit", "quit, as the menu's \" Quit\" does"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

@@ -10,6 +10,7 @@
 #include "app/helppanel.h"
 #include "app/project_main.h"
 #include "app/screenshot.h"
+#include "app/sound.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'i':
     case 'I':
       StatusLine::toggle();
+      break;
+    case 'm':
+    case 'M':
+      toggleMute();
       break;
     case kEscapeKey:
       quit();

@@ -8,6 +8,7 @@
 #include "app/CDemoFlight.h"
 #include "app/framecount.h"
 #include "app/project_main.h"
+#include "app/sound.h"
 #include "app/xerrors.h"
 
 int main(int argc, char** argv) {
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
 
   std::printf("%s\n", kControlsHint);
   std::fflush(stdout);
+  // No sound device is an ordinary case: one line says so and the program runs silent.
+  startSound(options.muted());
   glutMainLoop();
   return 0;
 }

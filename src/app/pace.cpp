@@ -11,6 +11,7 @@
 #include "app/CHeldKeys.h"
 #include "app/CPace.h"
 #include "app/project_main.h"
+#include "app/sound.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void runDueSteps(int run) {
   for (int i = 0; i < steps && stepsWanted(); i++) {
     runStep();
   }
+  // The sound follows the steps: its buffers last several steps, so once a run is enough.
+  feedSound();
   if (stepsWanted()) {
     armTimer(gPace.untilNextStep(now()));
   } else {
@@ -72,7 +75,13 @@ void wakeSteps() {
 }
 
 void setAnimation(AnimationStep step) {
+  const bool turning = gAnimation != nullptr;
   gAnimation = step;
+  if (step == nullptr && turning) {
+    // The rotors stop turning (landed, or Reset): the sound falls to silence, as no step will
+    // feed it until the next take-off.
+    feedSound();
+  }
   if (stepsWanted()) {
     wakeSteps();
   } else {

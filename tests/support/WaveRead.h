@@ -1,0 +1,31 @@
+// Reading what OpenAL Soft's WAV writer records (its `wave` backend): a RIFF file of 16-bit
+// integer samples, PCM or WAVE_FORMAT_EXTENSIBLE, any number of channels. The writer fills in the
+// chunk sizes only when the device closes, so a file read while the program runs holds whatever
+// follows the data chunk's header, in whole frames.
+#ifndef HOVERDRIFT_TESTS_SUPPORT_WAVEREAD_H
+#define HOVERDRIFT_TESTS_SUPPORT_WAVEREAD_H
+
+#include <string>
+#include <vector>
+
+namespace wave {
+
+struct Recording {
+  int channels = 0;
+  int sampleRate = 0;
+  std::size_t frames = 0;
+  std::vector<float> samples;  // interleaved, -1..1
+
+  // Channel `c` of frames [from, to), clipped to what there is.
+  std::vector<float> channel(int c, std::size_t from, std::size_t to) const;
+  // The mean of all channels of frames [from, to).
+  std::vector<float> mono(std::size_t from, std::size_t to) const;
+};
+
+// Reads the file at `path`. An empty error means it was read; otherwise it says what was wrong
+// (no file yet, not RIFF, not 16-bit, no data chunk).
+Recording read(const std::string& path, std::string* error);
+
+}  // namespace wave
+
+#endif  // HOVERDRIFT_TESTS_SUPPORT_WAVEREAD_H
