@@ -124,7 +124,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
     EXPECT_TRUE(listed) << "no line \"" << input << " ... " << effect << "\"";
   }
   for (const char* folder :
-       {"./texture/", "texture/ beside the program", "../share/hoverdrift/texture/"}) {
+       {"./texture/", "texture/ beside the program", "../share/hoverdrift/texture/",
+        "../share/games/hoverdrift/texture/"}) {
     EXPECT_NE(r.out.find(folder), std::string::npos) << folder;
   }
 }

@@ -139,8 +139,9 @@ std::string CommandLine::helpText() {
   text +=
       "\n"
       "Without --textures the textures are read from the first of these folders that exists:\n"
-      "./texture/ in the working directory, texture/ beside the program, and\n"
-      "../share/hoverdrift/texture/ from the program's folder.\n"
+      "./texture/ in the working directory, texture/ beside the program,\n"
+      "../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from the program's\n"
+      "folder.\n"
       "\n"
       "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
       "2 for a wrong command line.\n";
