@@ -38,6 +38,13 @@ if(HOVERDRIFT_XVFB_PROGRAM)
       HOVERDRIFT_OBJDUMP="${CMAKE_OBJDUMP}")
     add_dependencies(${t} hoverdrift textures)
   endforeach()
+  target_sources(hoverdrift_testrun PRIVATE support/Hardening.cpp)
+  # Whether this build's program has fortified calls: cmake/hardening.cmake leaves them out at -O0.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR HOVERDRIFT_SANITIZE)
+    target_compile_definitions(test_install PRIVATE HOVERDRIFT_FORTIFIED=0)
+  else()
+    target_compile_definitions(test_install PRIVATE HOVERDRIFT_FORTIFIED=1)
+  endif()
   # It runs the build's install script, which writes the build folder's install manifest.
   set_tests_properties(test_install PROPERTIES RESOURCE_LOCK hoverdrift_install_script)
   # tools/package.sh builds the program once more for the package, and lintian reads all of it:

@@ -1,10 +1,10 @@
 // `cmake --install` of this build into a temporary prefix: the program and its data where the
 // desktop, the software centres and man look for them and nothing else (no test, benchmark or
 // tool), a desktop entry that desktop-file-validate accepts, AppStream metadata that appstreamcli
-// accepts and that names the desktop entry, a manual page that man renders without a warning, and
-// the
-// installed program, started from the root folder on an X server of the test's own, drawing the
-// same first frame as the program in its build folder.
+// accepts and that names the desktop entry, a manual page that man renders without a warning, a
+// program that hardening-check passes, and the installed program, started from the root folder
+// on an X server of the test's own, drawing the same first frame as the program in its build
+// folder.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 
 #include "app/controls.h"
 #include "support/FirstFrame.h"
+#include "support/Hardening.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
 
@@ -200,6 +201,20 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
   }
   EXPECT_NE(text.find(std::string("hoverdrift ") + HOVERDRIFT_EXPECTED_VERSION), std::string::npos)
       << "the page carries the project's version";
+}
+
+// The hardening is the build's own (cmake/hardening.cmake), not only the package's.
+TEST_F(Install, TheBuiltAndTheInstalledProgramAreHardened) {
+  ASSERT_TRUE(have(HOVERDRIFT_HARDENING_CHECK))
+      << "hardening-check is missing; tools/deps.sh installs devscripts";
+  const hardening::Tools tools = {HOVERDRIFT_HARDENING_CHECK, HOVERDRIFT_CXX, HOVERDRIFT_READELF,
+                                  HOVERDRIFT_OBJDUMP};
+  for (const std::string& program :
+       {std::string(HOVERDRIFT_PROGRAM), *prefix_ + "/bin/hoverdrift"}) {
+    EXPECT_EQ(hardening::faults(tools, program, HOVERDRIFT_FORTIFIED != 0),
+              std::vector<std::string>{})
+        << program;
+  }
 }
 
 TEST_F(Install, TheInstalledProgramStartedFromTheRootDrawsTheFirstFrame) {

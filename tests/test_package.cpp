@@ -2,16 +2,15 @@
 // checks it: hoverdrift_<version>_<arch>.deb named on the script's last line, with the fields
 // Debian wants (dependencies worked out by dpkg-shlibdeps, a maintainer, section games, a summary
 // and one paragraph); the games layout and the files every package must have and nothing else;
-// nothing left for lintian --pedantic to say; a program hardening-check passes; AppStream
-// metadata appstreamcli accepts; and the program from a copy unpacked with dpkg-deb -x, started
-// from the root folder directly and by a link elsewhere on an X server of the test's own, drawing
-// the same first frame as the program in its build folder.
+// nothing left for lintian --pedantic to say; a program hardening-check passes (Hardening.h);
+// AppStream metadata appstreamcli accepts; and the program from a copy unpacked with dpkg-deb -x,
+// started from the root folder directly and by a link elsewhere on an X server of the test's own,
+// drawing the same first frame as the program in its build folder.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "support/FirstFrame.h"
+#include "support/Hardening.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
 
@@ -194,54 +194,13 @@ TEST_F(Package, LeavesLintianNothingToSay) {
   EXPECT_EQ(r.out, "") << "lintian's tags";
 }
 
-// One line of hardening-check's report and the answers that pass.
-struct HardeningCase {
-  const char* check;
-  std::vector<std::string> passing;
-};
-
 TEST_F(Package, TheProgramIsHardened) {
   ASSERT_TRUE(have(HOVERDRIFT_HARDENING_CHECK))
       << "hardening-check is missing; tools/deps.sh installs devscripts";
-  const std::string program = unpacked() + "/usr/games/hoverdrift";
-
-  // The linker marks a program as protected against stray indirect jumps and returns only when
-  // every object in it is, the C library's start files too: Debian 12's glibc builds them
-  // without the mark, so there the program's own code must show -fcf-protection instead.
-  const std::string startFile = trimmed(run({HOVERDRIFT_CXX, "-print-file-name=Scrt1.o"}).out);
-  const bool startFileMarked =
-      run({HOVERDRIFT_READELF, "-n", startFile}).out.find("x86 feature: IBT, SHSTK") !=
-      std::string::npos;
-  // hardening-check recognises stack-clash probes only in a frame larger than a page, which this
-  // program does not have, and says "unknown" then; a "no" would be a fault.
-  const HardeningCase cases[] = {
-      {"Position Independent Executable", {"yes"}},
-      {"Stack protected", {"yes"}},
-      {"Fortify Source functions", {"yes (some protected functions found)"}},
-      {"Read-only relocations", {"yes"}},
-      {"Immediate binding", {"yes"}},
-      {"Stack clash protection",
-       {"yes", "unknown, no -fstack-clash-protection instructions found"}},
-      {"Control flow integrity", {startFileMarked ? "yes" : "no, not found!"}},
-  };
-  const Result r = run({HOVERDRIFT_HARDENING_CHECK, program});
-  const std::vector<std::string> report = lines(r.out);
-  for (const HardeningCase& c : cases) {
-    SCOPED_TRACE(c.check);
-    std::string answer = "(no such line)";
-    for (const std::string& line : report) {
-      const std::string head = std::string(" ") + c.check + ": ";
-      if (line.rfind(head, 0) == 0) {
-        answer = line.substr(head.size());
-      }
-    }
-    EXPECT_NE(std::find(c.passing.begin(), c.passing.end(), answer), c.passing.end()) << answer;
-  }
-  if (!startFileMarked) {
-    // -fcf-protection puts an end-branch instruction at every function's entry.
-    const std::string code = run({HOVERDRIFT_OBJDUMP, "-d", program}).out;
-    EXPECT_NE(code.find("endbr64"), std::string::npos) << "the program's code has no endbr64";
-  }
+  const hardening::Tools tools = {HOVERDRIFT_HARDENING_CHECK, HOVERDRIFT_CXX, HOVERDRIFT_READELF,
+                                  HOVERDRIFT_OBJDUMP};
+  EXPECT_EQ(hardening::faults(tools, unpacked() + "/usr/games/hoverdrift", true),
+            std::vector<std::string>{});
 }
 
 TEST_F(Package, TheAppStreamMetadataIsValid) {
