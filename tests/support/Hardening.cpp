@@ -15,6 +15,16 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// The end-branch instructions in objdump's disassembly.
+std::size_t endBranches(const std::string& code) {
+  std::size_t count = 0;
+  for (std::size_t at = code.find("endbr64"); at != std::string::npos;
+       at = code.find("endbr64", at + 1)) {
+    count++;
+  }
+  return count;
+}
+
 // One line of hardening-check's report and the answers that pass; none listed: any answer.
 struct Check {
   const char* name;
@@ -62,10 +72,18 @@ std::vector<std::string> faults(const Tools& tools, const std::string& program, 
     }
   }
   if (!startFileMarked) {
-    // -fcf-protection puts an end-branch instruction at every function's entry.
-    const std::string code = runprog::run({tools.objdump, "-d", program}).out;
-    if (code.find("endbr64") == std::string::npos) {
-      found.push_back("Control flow integrity: no endbr64 in the program's code");
+    // -fcf-protection puts an end-branch instruction at every function's entry: the program has
+    // more of them than the start files linked into every program bring along.
+    std::size_t startFilesCount = 0;
+    for (const char* file : {"Scrt1.o", "crti.o", "crtbeginS.o", "crtendS.o", "crtn.o"}) {
+      const std::string path =
+          trimmed(runprog::run({tools.cxx, std::string("-print-file-name=") + file}).out);
+      startFilesCount += endBranches(runprog::run({tools.objdump, "-d", path}).out);
+    }
+    const std::size_t count = endBranches(runprog::run({tools.objdump, "-d", program}).out);
+    if (count <= startFilesCount) {
+      found.push_back("Control flow integrity: " + std::to_string(count) +
+                      " endbr64, no more than the start files' " + std::to_string(startFilesCount));
     }
   }
   return found;
