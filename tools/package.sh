@@ -28,7 +28,7 @@ src="$out/hoverdrift-$version"
 rm -rf "$src"
 rm -f "$out"/hoverdrift_* "$out"/hoverdrift-dbgsym_*
 mkdir -p "$src"
-cp -a CMakeLists.txt LICENSE README.md cmake data debian src tools "$src/"
+cp -a CMakeLists.txt cmake data debian src tools "$src/"
 
 if ! (cd "$src" && dpkg-buildpackage --build=binary --no-sign -J) >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log" >&2
