@@ -141,7 +141,9 @@ TEST_F(Install, TheAppStreamMetadataIsValidAndLaunchesTheDesktopEntry) {
   ASSERT_TRUE(have(HOVERDRIFT_APPSTREAMCLI))
       << "appstreamcli is missing; tools/deps.sh installs appstream";
   const std::string metainfo = *prefix_ + "/share/metainfo/" + kAppId + ".metainfo.xml";
-  const Result r = run({HOVERDRIFT_APPSTREAMCLI, "validate", "--pedantic", "--no-net", metainfo});
+  // In a UTF-8 locale, so that its tick is a tick whatever the test run's locale.
+  const Result r = run({HOVERDRIFT_APPSTREAMCLI, "validate", "--pedantic", "--no-net", metainfo},
+                       "", {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   // Not even a pedantic remark: the one line says so.
   EXPECT_EQ(r.out, "\u2714 Validation was successful.\n") << r.err;

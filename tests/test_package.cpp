@@ -208,7 +208,8 @@ TEST_F(Package, TheAppStreamMetadataIsValid) {
       << "appstreamcli is missing; tools/deps.sh installs appstream";
   const Result r =
       run({HOVERDRIFT_APPSTREAMCLI, "validate", "--pedantic", "--no-net",
-           unpacked() + "/usr/share/metainfo/io.github.hoverdrift.hoverdrift.metainfo.xml"});
+           unpacked() + "/usr/share/metainfo/io.github.hoverdrift.hoverdrift.metainfo.xml"},
+          "", {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "\u2714 Validation was successful.\n") << r.err;
 }
