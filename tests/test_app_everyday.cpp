@@ -72,7 +72,8 @@ class Everyday : public ::testing::Test {
     const char* buildDir = std::getenv("HOVERDRIFT_BINARY_DIR");
     ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
     dir_ = testgl::outputDir() + "/" + name;
-    std::system(("chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'").c_str());
+    ASSERT_EQ(
+        std::system(("chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'").c_str()), 0);
     ASSERT_EQ(mkdir(dir_.c_str(), 0755), 0) << dir_;
     ASSERT_EQ(symlink((std::string(buildDir) + "/texture").c_str(), (dir_ + "/texture").c_str()),
               0);

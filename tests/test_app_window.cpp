@@ -255,7 +255,7 @@ TEST_F(AppWindow, ThePanelsTextStandsOutOnTheSkyAndOnTheGround) {
 
 std::string freshFolder(const std::string& name) {
   const std::string dir = testgl::outputDir() + "/" + name;
-  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
   mkdir(dir.c_str(), 0755);
   return dir;
 }
@@ -287,14 +287,14 @@ TEST_F(AppWindow, AScreenshotHoldsTheFramesPixelsInTheFirstFreeNumber) {
   std::FILE* f = std::fopen((dir + "/hoverdrift-001.png").c_str(), "r");
   ASSERT_NE(f, nullptr);
   char text[16] = {};
-  std::fgets(text, sizeof text, f);
+  EXPECT_NE(std::fgets(text, sizeof text, f), nullptr);
   std::fclose(f);
   EXPECT_STREQ(text, "not ours");
 }
 
 TEST_F(AppWindow, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   const std::string missing = testgl::outputDir() + "/no-such-folder";
-  std::system(("rm -rf '" + missing + "'").c_str());
+  ASSERT_EQ(std::system(("rm -rf '" + missing + "'").c_str()), 0);
   display();
   std::string error;
   EXPECT_EQ(saveScreenshot(missing, testgl::kWindowSize, testgl::kWindowSize, error), "");

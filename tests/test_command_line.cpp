@@ -159,7 +159,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
         << "--help: " << listed[i] << "\nREADME.md line " << rows[i].line << ": " << rows[i].input;
   }
   for (const char* folder :
-       {"./texture/", "texture/ beside the program", "../share/hoverdrift/texture/"}) {
+       {"./texture/", "texture/ beside the program", "../share/hoverdrift/texture/",
+        "../share/games/hoverdrift/texture/"}) {
     EXPECT_NE(r.out.find(folder), std::string::npos) << folder;
   }
 }

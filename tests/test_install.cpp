@@ -1,8 +1,10 @@
 // `cmake --install` of this build into a temporary prefix: the program and its data where the
-// desktop and man look for them and nothing else (no test, benchmark or tool), a desktop entry
-// that desktop-file-validate accepts, a manual page that man renders without a warning, and the
-// installed program, started from the root folder on an X server of the test's own, drawing the
-// same first frame as the program in its build folder.
+// desktop, the software centres and man look for them and nothing else (no test, benchmark or
+// tool), a desktop entry that desktop-file-validate accepts, AppStream metadata that appstreamcli
+// accepts and that names the desktop entry, a manual page that man renders without a warning, a
+// program that hardening-check passes, and the installed program, started from the root folder
+// on an X server of the test's own, drawing the same first frame as the program in its build
+// folder.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "app/controls.h"
 #include "scene/texturetable.h"
 #include "support/FirstFrame.h"
+#include "support/Hardening.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
 
@@ -124,6 +127,9 @@ std::vector<ManItem> controlItems(const std::string& page) {
   return items;
 }
 
+// The desktop entry's and the AppStream metadata's name.
+constexpr const char* kAppId = "io.github.hoverdrift.hoverdrift";
+
 class Install : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -151,7 +157,7 @@ std::string* Install::installOutput_ = nullptr;
 TEST_F(Install, PutsTheProgramAndItsDataUnderThePrefixAndNothingElse) {
   const std::set<std::string> expected = {
       "bin/hoverdrift",
-      "share/applications/hoverdrift.desktop",
+      "share/applications/io.github.hoverdrift.hoverdrift.desktop",
       "share/hoverdrift/texture/camo2.bmp",
       "share/hoverdrift/texture/glassframe.bmp",
       "share/hoverdrift/texture/grass.bmp",
@@ -161,6 +167,7 @@ TEST_F(Install, PutsTheProgramAndItsDataUnderThePrefixAndNothingElse) {
       "share/hoverdrift/texture/tree.bmp",
       "share/icons/hicolor/128x128/apps/hoverdrift.png",
       "share/man/man6/hoverdrift.6",
+      "share/metainfo/io.github.hoverdrift.hoverdrift.metainfo.xml",
   };
   EXPECT_EQ(filesBelow(*prefix_), expected);
   EXPECT_EQ(access((*prefix_ + "/bin/hoverdrift").c_str(), X_OK), 0);
@@ -188,7 +195,7 @@ TEST_F(Install, PutsTheProgramAndItsDataUnderThePrefixAndNothingElse) {
 TEST_F(Install, TheDesktopEntryIsValidAndNamesTheProgramAndItsIcon) {
   ASSERT_TRUE(have(HOVERDRIFT_DESKTOP_FILE_VALIDATE))
       << "desktop-file-validate is missing; tools/deps.sh installs desktop-file-utils";
-  const std::string entry = *prefix_ + "/share/applications/hoverdrift.desktop";
+  const std::string entry = *prefix_ + "/share/applications/" + kAppId + ".desktop";
   const Result r = run({HOVERDRIFT_DESKTOP_FILE_VALIDATE, entry});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out + r.err, "") << "desktop-file-validate has a remark";
@@ -200,6 +207,33 @@ TEST_F(Install, TheDesktopEntryIsValidAndNamesTheProgramAndItsIcon) {
   EXPECT_TRUE(has("Exec=hoverdrift"));
   EXPECT_TRUE(has("Icon=hoverdrift"));
   EXPECT_TRUE(has("Categories=Game;Simulation;"));
+  // What a search in a software centre or a desktop's menu finds it by.
+  EXPECT_TRUE(has("Keywords=helicopter;flight;fly;hover;simulator;3D;"));
+}
+
+TEST_F(Install, TheAppStreamMetadataIsValidAndLaunchesTheDesktopEntry) {
+  ASSERT_TRUE(have(HOVERDRIFT_APPSTREAMCLI))
+      << "appstreamcli is missing; tools/deps.sh installs appstream";
+  const std::string metainfo = *prefix_ + "/share/metainfo/" + kAppId + ".metainfo.xml";
+  // In a UTF-8 locale, so that its tick is a tick whatever the test run's locale.
+  const Result r = run({HOVERDRIFT_APPSTREAMCLI, "validate", "--pedantic", "--no-net", metainfo},
+                       "", {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // Not even a pedantic remark: the one line says so.
+  EXPECT_EQ(r.out, "\u2714 Validation was successful.\n") << r.err;
+  const std::string xml = readFile(metainfo);
+  for (const std::string& element : {
+           "<id>" + std::string(kAppId) + "</id>",
+           "<launchable type=\"desktop-id\">" + std::string(kAppId) + ".desktop</launchable>",
+           std::string("<project_license>MIT</project_license>"),
+           std::string("<content_rating type=\"oars-1.1\"/>"),
+           std::string("<binary>hoverdrift</binary>"),
+           "<release version=\"" + std::string(HOVERDRIFT_EXPECTED_VERSION) + "\"",
+       }) {
+    EXPECT_NE(xml.find(element), std::string::npos) << element;
+  }
+  // The screenshot is the README's first frame.
+  EXPECT_NE(xml.find("/first-frame.png</image>"), std::string::npos);
 }
 
 TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
@@ -230,7 +264,8 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "EXIT STATUS"}) {
     EXPECT_NE(text.find("\n" + std::string(heading) + "\n"), std::string::npos) << heading;
   }
-  for (const char* option : {"--textures", "--fullscreen", "--fps", "--demo", "--help", "--version"}) {
+  for (const char* option :
+       {"--textures", "--fullscreen", "--fps", "--demo", "--help", "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
   // The CONTROLS section lists every control of the program's table, in its order, each as an
@@ -243,11 +278,26 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
     sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     EXPECT_EQ(items[i].text, oneSpaced(sentence + ".")) << "item " << i;
   }
-  for (const char* folder : {"./texture/", "../share/hoverdrift/texture/"}) {
+  for (const char* folder :
+       {"./texture/", "../share/hoverdrift/texture/", "../share/games/hoverdrift/texture/"}) {
     EXPECT_NE(text.find(folder), std::string::npos) << folder;
   }
   EXPECT_NE(text.find(std::string("hoverdrift ") + HOVERDRIFT_EXPECTED_VERSION), std::string::npos)
       << "the page carries the project's version";
+}
+
+// The hardening is the build's own (cmake/hardening.cmake), not only the package's.
+TEST_F(Install, TheBuiltAndTheInstalledProgramAreHardened) {
+  ASSERT_TRUE(have(HOVERDRIFT_HARDENING_CHECK))
+      << "hardening-check is missing; tools/deps.sh installs devscripts";
+  const hardening::Tools tools = {HOVERDRIFT_HARDENING_CHECK, HOVERDRIFT_CXX, HOVERDRIFT_READELF,
+                                  HOVERDRIFT_OBJDUMP};
+  for (const std::string& program :
+       {std::string(HOVERDRIFT_PROGRAM), *prefix_ + "/bin/hoverdrift"}) {
+    EXPECT_EQ(hardening::faults(tools, program, HOVERDRIFT_FORTIFIED != 0),
+              std::vector<std::string>{})
+        << program;
+  }
 }
 
 TEST_F(Install, TheInstalledProgramStartedFromTheRootDrawsTheFirstFrame) {

@@ -1,9 +1,9 @@
 // Where the real program reads its textures from: a copy of the program in PREFIX/bin, with
-// texture folders in the working directory, beside the program, in the installed layout and given
-// with --textures, each complete, left out, or short of one file. The program that chooses a
-// folder short of a file ends with the loader's message for that file, which tells which folder
-// it chose and that it took no file from another; with every folder complete it would open its
-// window and run on, and the case would fail when the run's time limit ends it.
+// texture folders in the working directory, beside the program, in the installed layout, in the
+// games layout and given with --textures, each complete, left out, or short of one file. The
+// program that chooses a folder short of a file ends with the loader's message for that file, which
+// tells which folder it chose and that it took no file from another; with every folder complete it
+// would open its window and run on, and the case would fail when the run's time limit ends it.
 //
 // And where the program's folder comes from when /proc/self/exe cannot be read: argv[0].
 #include <gtest/gtest.h>
@@ -83,6 +83,7 @@ struct FolderCase {
   Contents working;     // WORK/texture, in the working directory
   Contents beside;      // PREFIX/bin/texture
   Contents installed;   // PREFIX/share/hoverdrift/texture
+  Contents games;       // PREFIX/share/games/hoverdrift/texture
   Contents given;       // GIVEN, handed over as --textures GIVEN when not absent or ...
   bool giveFolder;      // ... when this says so even though it is absent
   bool throughLink;     // started as LINKS/hoverdrift, a link to PREFIX/bin/hoverdrift
@@ -91,27 +92,34 @@ struct FolderCase {
 
 TEST(TextureFolder, TheProgramReadsAllSevenFromTheFirstFolderThatExists) {
   const FolderCase cases[] = {
-      {"working folder wins", shortOf("tree"), kComplete, kComplete, kAbsent, false, false,
-       "Error: Failed to open DIB file ./texture/tree.bmp.\n"},
-      {"beside the program", kAbsent, shortOf("steel"), kComplete, kAbsent, false, false,
+      {"working folder wins", shortOf("tree"), kComplete, kComplete, kComplete, kAbsent, false,
+       false, "Error: Failed to open DIB file ./texture/tree.bmp.\n"},
+      {"beside the program", kAbsent, shortOf("steel"), kComplete, kComplete, kAbsent, false, false,
        "Error: Failed to open DIB file {prefix}/bin/texture/steel.bmp.\n"},
-      {"installed layout", kAbsent, kAbsent, shortOf("skypoof"), kAbsent, false, false,
+      {"installed layout", kAbsent, kAbsent, shortOf("skypoof"), kComplete, kAbsent, false, false,
        "Error: Failed to open DIB file {prefix}/share/hoverdrift/texture/skypoof.bmp.\n"},
-      {"a file named texture is no folder", kPlainFile, shortOf("grass2"), kComplete, kAbsent,
-       false, false, "Error: Failed to open DIB file {prefix}/bin/texture/grass2.bmp.\n"},
-      {"--textures before all", kComplete, kComplete, kComplete, shortOf("camo2"), true, false,
-       "Error: Failed to open DIB file {given}/camo2.bmp.\n"},
-      {"--textures that does not exist", kComplete, kComplete, kComplete, kAbsent, true, false,
+      {"games layout last", kAbsent, kAbsent, kAbsent, shortOf("camo2"), kAbsent, false, false,
+       "Error: Failed to open DIB file {prefix}/share/games/hoverdrift/texture/camo2.bmp.\n"},
+      {"a file named texture is no folder", kPlainFile, shortOf("grass2"), kComplete, kComplete,
+       kAbsent, false, false, "Error: Failed to open DIB file {prefix}/bin/texture/grass2.bmp.\n"},
+      {"--textures before all", kComplete, kComplete, kComplete, kComplete, shortOf("camo2"), true,
+       false, "Error: Failed to open DIB file {given}/camo2.bmp.\n"},
+      {"--textures that does not exist", kComplete, kComplete, kComplete, kComplete, kAbsent, true,
+       false,
        "Error: Failed to open DIB file {given}/grass.bmp.\n"
        "Looked for the textures in {given}/, which does not exist.\n"},
       // LINKS/texture is complete: a program that took the link's folder for its own would open
       // its window there.
-      {"through a symbolic link", kAbsent, shortOf("glassframe"), kComplete, kAbsent, false, true,
-       "Error: Failed to open DIB file {prefix}/bin/texture/glassframe.bmp.\n"},
-      {"none at all", kAbsent, kAbsent, kAbsent, kAbsent, false, false,
+      {"through a symbolic link", kAbsent, shortOf("glassframe"), kComplete, kComplete, kAbsent,
+       false, true, "Error: Failed to open DIB file {prefix}/bin/texture/glassframe.bmp.\n"},
+      {"games layout through a symbolic link", kAbsent, kAbsent, kAbsent, shortOf("tree"), kAbsent,
+       false, true,
+       "Error: Failed to open DIB file {prefix}/share/games/hoverdrift/texture/tree.bmp.\n"},
+      {"none at all", kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, false, false,
        "Error: Failed to open DIB file ./texture/grass.bmp.\n"
-       "Looked for the textures in ./texture/, {prefix}/bin/texture/ and "
-       "{prefix}/share/hoverdrift/texture/; none of them exists.\n"},
+       "Looked for the textures in ./texture/, {prefix}/bin/texture/, "
+       "{prefix}/share/hoverdrift/texture/ and {prefix}/share/games/hoverdrift/texture/; none of "
+       "them exists.\n"},
   };
   int index = 0;
   for (const FolderCase& c : cases) {
@@ -127,6 +135,7 @@ TEST(TextureFolder, TheProgramReadsAllSevenFromTheFirstFolderThatExists) {
     lay(work / "texture", c.working);
     lay(prefix / "bin" / "texture", c.beside);
     lay(prefix / "share" / "hoverdrift" / "texture", c.installed);
+    lay(prefix / "share" / "games" / "hoverdrift" / "texture", c.games);
     lay(given, c.given);
     std::string program = (prefix / "bin" / "hoverdrift").string();
     if (c.throughLink) {

@@ -6,9 +6,15 @@ HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1
 # And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots,
 # and a window manager to run the program under.
 HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libxtst-dev openbox"
-# And what the install and package tests run: cpack's Debian package with dpkg-shlibdeps (which
-# needs file), desktop-file-validate, man and groff.
-HOVERDRIFT_PACKAGING_PACKAGES="dpkg-dev file desktop-file-utils man-db groff-base"
+# What tools/package.sh adds to build the Debian package with debhelper (dpkg-shlibdeps needs
+# file).
+HOVERDRIFT_PACKAGE_BUILD_PACKAGES="dpkg-dev debhelper file"
+# And what the install and package tests run besides: desktop-file-validate, man and groff,
+# lintian and appstreamcli.
+HOVERDRIFT_PACKAGING_PACKAGES="$HOVERDRIFT_PACKAGE_BUILD_PACKAGES desktop-file-utils man-db groff-base lintian appstream"
+# And hardening-check, which comes in devscripts: installed without its recommended packages
+# (keyrings, Python and mail tools that no script here runs).
+HOVERDRIFT_HARDENING_CHECK_PACKAGES="devscripts"
 # For tools/make_animation.sh alone: ImageMagick turns the recorded frames into a GIF.
 HOVERDRIFT_DOCS_PACKAGES="imagemagick"
 
@@ -22,19 +28,24 @@ hoverdrift_missing_packages() {
   echo "$missing"
 }
 
+# hoverdrift_ensure_packages [--no-install-recommends] PACKAGE...
 hoverdrift_ensure_packages() {
-  local missing
+  local options="" missing
+  if [ "${1:-}" = "--no-install-recommends" ]; then
+    options=" $1"
+    shift
+  fi
   missing=$(hoverdrift_missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "These packages are missing:$missing" >&2
     echo "Install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y$options$missing" >&2
     exit 1
   fi
   echo "Installing:$missing"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   # shellcheck disable=SC2086
-  apt-get install -y -qq $missing >/dev/null
+  apt-get install -y -qq$options $missing >/dev/null
 }

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES $HOVERDRIFT_TEST_PACKAGES $HOVERDRIFT_PACKAGING_PACKAGES
+hoverdrift_ensure_packages --no-install-recommends $HOVERDRIFT_HARDENING_CHECK_PACKAGES
 
 jobs=$(nproc)
 

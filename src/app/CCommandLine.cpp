@@ -149,8 +149,9 @@ std::string CommandLine::helpText() {
   text +=
       "\n"
       "Without --textures the textures are read from the first of these folders that exists:\n"
-      "./texture/ in the working directory, texture/ beside the program, and\n"
-      "../share/hoverdrift/texture/ from the program's folder.\n"
+      "./texture/ in the working directory, texture/ beside the program,\n"
+      "../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from the program's\n"
+      "folder.\n"
       "\n"
       "The rotor sound plays through OpenAL; without a sound device the program says so in\n"
       "one line and runs silent.\n"

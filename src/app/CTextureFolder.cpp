@@ -89,6 +89,7 @@ TextureFolder::TextureFolder(const char* given, const std::string& programFolder
       candidates_.push_back(join(programFolder, kBesideProgram));
       // The program's folder is real (no links), so its parent by name is its parent on disk.
       candidates_.push_back(join(parentOf(programFolder), kInstalledData));
+      candidates_.push_back(join(parentOf(programFolder), kGamesData));
     }
   }
   for (const std::string& candidate : candidates_) {

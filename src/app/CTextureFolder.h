@@ -6,7 +6,10 @@
 //      keep winning, and the paths in messages read as they always have ("./texture/grass.bmp");
 //   3. texture/ beside the program, if it exists: the build folder's layout;
 //   4. ../share/hoverdrift/texture/ from the program's folder, if it exists: the installed layout
-//      (PREFIX/bin/hoverdrift with PREFIX/share/hoverdrift/texture/).
+//      (PREFIX/bin/hoverdrift with PREFIX/share/hoverdrift/texture/);
+//   5. ../share/games/hoverdrift/texture/ from the program's folder, if it exists: the games
+//      layout of the Debian package (/usr/games/hoverdrift with
+//      /usr/share/games/hoverdrift/texture/).
 // The program's folder is the real one, every symbolic link resolved, so a link to the program
 // elsewhere still finds the textures beside the program itself.
 #ifndef HOVERDRIFT_APP_CTEXTUREFOLDER_H
@@ -22,11 +25,13 @@ class TextureFolder {
   // The candidates after a given folder, as they are named to the user.
   static constexpr const char* kWorkingFolder = "./texture/";
   static constexpr const char* kBesideProgram = "texture/";
-  static constexpr const char* kInstalledData = "share/hoverdrift/texture/";  // from the prefix
+  static constexpr const char* kInstalledData = "share/hoverdrift/texture/";    // from the prefix
+  static constexpr const char* kGamesData = "share/games/hoverdrift/texture/";  // likewise
 
   // Chooses the first candidate that exists as a folder. The candidates are `given` alone when it
-  // is not null, else the three above for a program in `programFolder` (absolute, as
-  // programFolder() answers it; empty when not known, which leaves out the two that depend on it).
+  // is not null, else the four above for a program in `programFolder` (absolute, as
+  // programFolder() answers it; empty when not known, which leaves out the three that depend on
+  // it).
   TextureFolder(const char* given, const std::string& programFolder);
 
   // False when no candidate exists.

@@ -149,7 +149,8 @@ GLdouble projectionFieldOfView();
 
 // Chooses the one folder init() loads the seven textures from (CTextureFolder.h): `given`, the
 // --textures folder, when it is not null, else the first that exists of ./texture/, texture/
-// beside the program and ../share/hoverdrift/texture/ from the program's folder, which is found
+// beside the program, ../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from
+// the program's folder, which is found
 // from /proc/self/exe or else argv0. When none exists, ends the program with status 1 after the
 // loader's message for the first folder's grass.bmp (./texture/grass.bmp without --textures) and
 // a line that tells where it looked. Needs no display.
