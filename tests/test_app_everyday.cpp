@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -58,6 +59,16 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g) {
   return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
 }
 
+// Removes a folder an earlier run left, one that was made read-only among them.
+void removeFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (fs::is_directory(fs::symlink_status(dir, ignored))) {
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(dir, ignored);
+}
+
 // The program in a folder of its own, with the build's textures, on a private X server.
 class Everyday : public ::testing::Test {
  protected:
@@ -71,7 +82,7 @@ class Everyday : public ::testing::Test {
     const char* buildDir = std::getenv("HOVERDRIFT_BINARY_DIR");
     ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
     dir_ = testgl::outputDir() + "/" + name;
-    std::system(("chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'").c_str());
+    removeFolder(dir_);
     ASSERT_EQ(mkdir(dir_.c_str(), 0755), 0) << dir_;
     ASSERT_EQ(symlink((std::string(buildDir) + "/texture").c_str(), (dir_ + "/texture").c_str()),
               0);
