@@ -170,6 +170,40 @@ TEST_F(Everyday, ItSaysHowToSeeTheControlsAndWaitsWithoutUsingTheProcessor) {
   press(XK_Escape);
 }
 
+// The mean of the red, green and blue of the image's pixels in columns left..right and in rows
+// fromTop..toTop counted from the top.
+double meanBrightness(const testgl::Image& image, int left, int right, int fromTop, int toTop) {
+  double sum = 0;
+  int count = 0;
+  for (int row = fromTop; row <= toTop; row++) {
+    for (int x = left; x <= right; x++) {
+      const unsigned char* p = image.at(x, image.height - 1 - row);
+      sum += p[0] + p[1] + p[2];
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+// A fresh program shows no panel: its first frame is the scene alone, and h darkens the top left
+// corner with the panel's veil.
+TEST_F(Everyday, AFreshProgramShowsNoPanelUntilHIsPressed) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_panel_off", nullptr));
+  const testgl::Image first = frame();
+  press(XK_h);
+  ASSERT_TRUE(waitFor([&] { return frame().rgb != first.rgb; }, kChangeLimit))
+      << "h changed nothing";
+  const testgl::Image shown = frame();
+  // Inside the panel, which lies 10 pixels from the top left corner.
+  const double before = meanBrightness(first, 20, 300, 20, 250);
+  const double after = meanBrightness(shown, 20, 300, 20, 250);
+  EXPECT_LT(after, 0.6 * before) << "the corner is no darker with the panel: "
+                                 << testgl::savePng(first, "everyday_panel_off_first") << " "
+                                 << testgl::savePng(shown, "everyday_panel_off_h");
+  press(XK_Escape);
+  EXPECT_TRUE(waitForExit());
+}
+
 // f, F (with SHIFT) and F11 each toggle full screen; the second press puts the window back.
 struct ToggleCase {
   const char* name;
@@ -285,6 +319,32 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   press(XK_Escape);
   EXPECT_TRUE(waitForExit());
   EXPECT_EQ(runprog::readFile(errPath_), "");
+}
+
+// A screenshot that fails half-way through writing: files may grow to a kilobyte or two (the
+// shell's `ulimit -f` in blocks), far less than a frame's PNG, and the signal that would end the
+// program at the limit is ignored, so the write that crosses it fails with EFBIG. Both carry over
+// to the program the shell runs.
+TEST_F(Everyday, AScreenshotCutShortWhileWritingLeavesNoFileAndSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(
+      startProgram("everyday_file_too_large", nullptr,
+                   {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\""}));
+  press(XK_p);
+  ASSERT_TRUE(waitFor([&] { return !runprog::readFile(errPath_).empty(); }, kChangeLimit))
+      << "no message; standard output: " << runprog::readFile(outPath_);
+  EXPECT_EQ(runprog::readFile(errPath_),
+            "Error: Could not save a screenshot in the working directory: File too large.\n");
+  EXPECT_FALSE(contains(runprog::readFile(outPath_), "Screenshot saved"));
+  EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0) << "a partial file is left";
+
+  // It goes on: the panel shows on `h`, and Esc ends it well.
+  const testgl::Image before = frame();
+  press(XK_h);
+  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
+      << "the program no longer answers";
+  press(XK_Escape);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
 }
 
 TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoesOn) {
