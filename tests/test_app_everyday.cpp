@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, FullScreen,
                          ::testing::Values(ToggleCase{"f", XK_f, {}},
                                            ToggleCase{"shift_f", XK_f, {XK_Shift_L}},
                                            ToggleCase{"f11", XK_F11, {}}),
-                         [](const ::testing::TestParamInfo<ToggleCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ToggleCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // Esc, and the window manager's close button (the WM_DELETE_WINDOW message it sends), end the
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 xprog::pressKey(dpy, XK_Escape);
                               }},
                       EndCase{"window_manager_close", closeFromWindowManager}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndCase>& test) { return std::string(test.param.name); });
 
 TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites) {
   ASSERT_NO_FATAL_FAILURE(startProgram("everyday_screenshot", [](const std::string& dir) {

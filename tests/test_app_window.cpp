@@ -126,9 +126,9 @@ TEST_P(WindowShape, AResizedWindowKeepsThePicturesProportions) {
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape,
                          ::testing::Values(ShapeCase{900, 450}, ShapeCase{450, 900},
                                            ShapeCase{1000, 600}, ShapeCase{600, 600}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<ShapeCase>& test) {
+                           return std::to_string(test.param.width) + "x" +
+                                  std::to_string(test.param.height);
                          });
 
 TEST_F(AppWindow, AtTheDefaultSizeTheProjectionIsTheSquareOne) {
@@ -221,8 +221,8 @@ TEST_P(HelpPanel, ChangesPixelsOnlyWhileShownAndOnlyInTheTopLeftCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lighting, HelpPanel, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "lit" : "unlit");
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                           return std::string(test.param ? "lit" : "unlit");
                          });
 
 TEST_F(AppWindow, ThePanelPutsBackEveryStateItTouches) {
@@ -349,9 +349,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PanelShape,
                          ::testing::Values(ShapeCase{900, 450}, ShapeCase{450, 900},
                                            ShapeCase{1000, 700}, ShapeCase{640, 240},
                                            ShapeCase{600, 600}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<ShapeCase>& test) {
+                           return std::to_string(test.param.width) + "x" +
+                                  std::to_string(test.param.height);
                          });
 
 // --- A window shrunk to nothing ----------------------------------------------------------------
