@@ -27,17 +27,13 @@ namespace testgl {
 void createWindow(int* argc, char** argv);
 }
 
-// Every timer armed in this program, seen on its way to GLUT: the test links with
+// The callback of every timer armed in this program, seen on its way to GLUT: the test links with
 // -Wl,--wrap=glutTimerFunc, which sends the calls of the program's pace here.
-struct Arming {
-  unsigned int milliseconds;
-  void (*callback)(int);
-};
-std::vector<Arming> gArmings;
+std::vector<void (*)(int)> gArmings;
 
 extern "C" void __real_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value);
 extern "C" void __wrap_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value) {
-  gArmings.push_back({milliseconds, callback});
+  gArmings.push_back(callback);
   __real_glutTimerFunc(milliseconds, callback, value);
 }
 
@@ -375,10 +371,8 @@ TEST_F(AppMainLoop, TheTimerIsArmedAtMostTwiceAStepSoNothingSpinsBetweenSteps) {
           "stop", [] { setAnimation(nullptr); }, nullptr),
   });
   ASSERT_EQ(stuck, "");
-  std::size_t paceArmings = 0;
-  for (const Arming& a : gArmings) {
-    paceArmings += a.callback != timerPoll;
-  }
+  const auto paceArmings = static_cast<std::size_t>(
+      gArmings.size() - std::count(gArmings.begin(), gArmings.end(), timerPoll));
   const std::size_t steps = gStepTimes.size();
   std::printf("%zu steps, %zu timers armed by the pace\n", steps, paceArmings);
   EXPECT_GE(paceArmings, 1u);
