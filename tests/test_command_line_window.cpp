@@ -158,6 +158,16 @@ TEST(CommandLineWindow, FullScreenAndBackPutsTheWindowWhereItWas) {
              std::to_string(g.x) + ", " + std::to_string(g.y) + ")";
     };
     ASSERT_TRUE(is(c.place)) << "at start the window is " << shown();
+    // The input focus can go only to a window on the screen, and the keys reach the program once
+    // it draws.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          XWindowAttributes a;
+          return XGetWindowAttributes(dpy, w, &a) != 0 && a.map_state == IsViewable &&
+                 xprog::lit(xprog::screenshot(dpy, w, c.place.width, c.place.height));
+        },
+        kLimit))
+        << "the window never showed a picture";
     xprog::focusAndPoint(dpy, w, c.place.width / 2, c.place.height / 2);
     xprog::pressKey(dpy, XK_f);
     EXPECT_TRUE(is({0, 0, kScreenWidth, kScreenHeight}))
