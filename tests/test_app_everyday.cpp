@@ -1,7 +1,7 @@
 // The built program in everyday use, on an X server of its own with real input: the line it
 // prints at start, no processor used while it waits, full screen and back, Esc and the window
 // manager's close, screenshots that hold the window's pixels, and a working directory that
-// cannot take them.
+// cannot take them, fills up or cuts a file short.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -342,6 +342,33 @@ TEST_F(Everyday, AScreenshotCutShortWhileWritingLeavesNoFileAndSaysWhy) {
   press(XK_h);
   EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
       << "the program no longer answers";
+  press(XK_Escape);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+}
+
+// A full disk: the working folder is a 16 KiB tmpfs mounted over the test's folder in a mount
+// namespace of the program's own (root only), far less than a frame's PNG and more than stdio's
+// buffer, so the disk fills while libpng writes. The program finds its textures beside itself.
+TEST_F(Everyday, AScreenshotOnAFullDiskSaysNoSpaceLeftAndLeavesNoFile) {
+  if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0 ||
+      runprog::run({"/usr/bin/unshare", "-m", "/bin/true"}).status != 0) {
+    GTEST_SKIP() << "no mount namespace of its own for the program here";
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      startProgram("everyday_full_disk", nullptr,
+                   {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                    "mount -t tmpfs -o size=16k tmpfs \"$PWD\" && cd \"$PWD\" && exec \"$0\""}));
+  // The program's working folder as the program sees it, inside its namespace.
+  const std::string folder = "/proc/" + std::to_string(program_.pid()) + "/cwd";
+  ASSERT_TRUE(std::filesystem::is_empty(folder)) << "the program does not run on the tmpfs";
+  press(XK_p);
+  ASSERT_TRUE(waitFor([&] { return !runprog::readFile(errPath_).empty(); }, kChangeLimit))
+      << "no message; standard output: " << runprog::readFile(outPath_);
+  EXPECT_EQ(runprog::readFile(errPath_),
+            "Error: Could not save a screenshot in the working directory: No space left on "
+            "device.\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a partial file is left";
   press(XK_Escape);
   ASSERT_TRUE(waitForExit());
   EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
