@@ -3,6 +3,8 @@
 hoverdrift_gl_test(test_app_flight SOURCES test_app_flight.cpp LIBS hoverdrift_app)
 # The flight's state machine inside GLUT's real main loop: which idle callback is installed.
 hoverdrift_gl_test(test_app_main_loop SOURCES test_app_main_loop.cpp LIBS hoverdrift_app)
+# The test sees every timer the pace arms on its way to GLUT.
+target_link_options(test_app_main_loop PRIVATE -Wl,--wrap=glutTimerFunc)
 # Arrow keys with SHIFT, CTRL and ALT, and the left drag, as real X input through XTEST. The
 # test takes the X input focus and the pointer, so it runs alone among tests that do the same.
 hoverdrift_gl_test(test_app_input SOURCES test_app_input.cpp

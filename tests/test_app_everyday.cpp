@@ -1,7 +1,7 @@
 // The built program in everyday use, on an X server of its own with real input: the line it
 // prints at start, no processor used while it waits, full screen and back, Esc and the window
 // manager's close, screenshots that hold the window's pixels, and a working directory that
-// cannot take them.
+// cannot take them, fills up or cuts a file short.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -58,6 +59,16 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g) {
   return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
 }
 
+// Removes a folder an earlier run left, one that was made read-only among them.
+void removeFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (fs::is_directory(fs::symlink_status(dir, ignored))) {
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(dir, ignored);
+}
+
 // The program in a folder of its own, with the build's textures, on a private X server.
 class Everyday : public ::testing::Test {
  protected:
@@ -72,8 +83,7 @@ class Everyday : public ::testing::Test {
     const char* buildDir = std::getenv("HOVERDRIFT_BINARY_DIR");
     ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
     dir_ = testgl::outputDir() + "/" + name;
-    ASSERT_EQ(
-        std::system(("chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'").c_str()), 0);
+    removeFolder(dir_);
     ASSERT_EQ(mkdir(dir_.c_str(), 0755), 0) << dir_;
     ASSERT_EQ(symlink((std::string(buildDir) + "/texture").c_str(), (dir_ + "/texture").c_str()),
               0);
@@ -200,6 +210,40 @@ TEST_F(Everyday, WithFpsItPrintsTheFramesASecondWhileItDrawsAndNothingWhileItWai
   EXPECT_TRUE(waitForExit());
 }
 
+// The mean of the red, green and blue of the image's pixels in columns left..right and in rows
+// fromTop..toTop counted from the top.
+double meanBrightness(const testgl::Image& image, int left, int right, int fromTop, int toTop) {
+  double sum = 0;
+  int count = 0;
+  for (int row = fromTop; row <= toTop; row++) {
+    for (int x = left; x <= right; x++) {
+      const unsigned char* p = image.at(x, image.height - 1 - row);
+      sum += p[0] + p[1] + p[2];
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+// A fresh program shows no panel: its first frame is the scene alone, and h darkens the top left
+// corner with the panel's veil.
+TEST_F(Everyday, AFreshProgramShowsNoPanelUntilHIsPressed) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_panel_off", nullptr));
+  const testgl::Image first = frame();
+  press(XK_h);
+  ASSERT_TRUE(waitFor([&] { return frame().rgb != first.rgb; }, kChangeLimit))
+      << "h changed nothing";
+  const testgl::Image shown = frame();
+  // Inside the panel, which lies 10 pixels from the top left corner.
+  const double before = meanBrightness(first, 20, 300, 20, 250);
+  const double after = meanBrightness(shown, 20, 300, 20, 250);
+  EXPECT_LT(after, 0.6 * before) << "the corner is no darker with the panel: "
+                                 << testgl::savePng(first, "everyday_panel_off_first") << " "
+                                 << testgl::savePng(shown, "everyday_panel_off_h");
+  press(XK_Escape);
+  EXPECT_TRUE(waitForExit());
+}
+
 // f, F (with SHIFT) and F11 each toggle full screen; the second press puts the window back.
 struct ToggleCase {
   const char* name;
@@ -240,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, FullScreen,
                          ::testing::Values(ToggleCase{"f", XK_f, {}},
                                            ToggleCase{"shift_f", XK_f, {XK_Shift_L}},
                                            ToggleCase{"f11", XK_F11, {}}),
-                         [](const ::testing::TestParamInfo<ToggleCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ToggleCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // Esc, and the window manager's close button (the WM_DELETE_WINDOW message it sends), end the
@@ -285,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 xprog::pressKey(dpy, XK_Escape);
                               }},
                       EndCase{"window_manager_close", closeFromWindowManager}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndCase>& test) { return std::string(test.param.name); });
 
 TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites) {
   ASSERT_NO_FATAL_FAILURE(startProgram("everyday_screenshot", [](const std::string& dir) {
@@ -315,6 +359,59 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   press(XK_Escape);
   EXPECT_TRUE(waitForExit());
   EXPECT_EQ(runprog::readFile(errPath_), "");
+}
+
+// A screenshot that fails half-way through writing: files may grow to a kilobyte or two (the
+// shell's `ulimit -f` in blocks), far less than a frame's PNG, and the signal that would end the
+// program at the limit is ignored, so the write that crosses it fails with EFBIG. Both carry over
+// to the program the shell runs.
+TEST_F(Everyday, AScreenshotCutShortWhileWritingLeavesNoFileAndSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(
+      startProgram("everyday_file_too_large", nullptr,
+                   {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\""}));
+  press(XK_p);
+  ASSERT_TRUE(waitFor([&] { return !runprog::readFile(errPath_).empty(); }, kChangeLimit))
+      << "no message; standard output: " << runprog::readFile(outPath_);
+  EXPECT_EQ(runprog::readFile(errPath_),
+            "Error: Could not save a screenshot in the working directory: File too large.\n");
+  EXPECT_FALSE(contains(runprog::readFile(outPath_), "Screenshot saved"));
+  EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0) << "a partial file is left";
+
+  // It goes on: the panel shows on `h`, and Esc ends it well.
+  const testgl::Image before = frame();
+  press(XK_h);
+  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
+      << "the program no longer answers";
+  press(XK_Escape);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+}
+
+// A full disk: the working folder is a 16 KiB tmpfs mounted over the test's folder in a mount
+// namespace of the program's own (root only), far less than a frame's PNG and more than stdio's
+// buffer, so the disk fills while libpng writes. The program finds its textures beside itself.
+TEST_F(Everyday, AScreenshotOnAFullDiskSaysNoSpaceLeftAndLeavesNoFile) {
+  if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0 ||
+      runprog::run({"/usr/bin/unshare", "-m", "/bin/true"}).status != 0) {
+    GTEST_SKIP() << "no mount namespace of its own for the program here";
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      startProgram("everyday_full_disk", nullptr,
+                   {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                    "mount -t tmpfs -o size=16k tmpfs \"$PWD\" && cd \"$PWD\" && exec \"$0\""}));
+  // The program's working folder as the program sees it, inside its namespace.
+  const std::string folder = "/proc/" + std::to_string(program_.pid()) + "/cwd";
+  ASSERT_TRUE(std::filesystem::is_empty(folder)) << "the program does not run on the tmpfs";
+  press(XK_p);
+  ASSERT_TRUE(waitFor([&] { return !runprog::readFile(errPath_).empty(); }, kChangeLimit))
+      << "no message; standard output: " << runprog::readFile(outPath_);
+  EXPECT_EQ(runprog::readFile(errPath_),
+            "Error: Could not save a screenshot in the working directory: No space left on "
+            "device.\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a partial file is left";
+  press(XK_Escape);
+  ASSERT_TRUE(waitForExit());
+  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
 }
 
 TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoesOn) {

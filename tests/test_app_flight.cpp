@@ -414,7 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongRunCase{"days_across_the_wrap", kOldWrap - 1000, kOldWrap + 3 * kDay, 75.0, 75.0},
         LongRunCase{"a_month_then_more", 30 * kDay, 60 * kDay, 75.0, 75.0},
         LongRunCase{"a_year_in", 365 * kDay, 365 * kDay + 40 * kDay, 75.0, 75.0}),
-    [](const ::testing::TestParamInfo<LongRunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LongRunCase>& param) {
+      return std::string(param.param.name);
+    });
 
 // --- Dragging, by the callbacks ------------------------------------------------------------------
 

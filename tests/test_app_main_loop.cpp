@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_state.h"
@@ -24,6 +25,16 @@
 
 namespace testgl {
 void createWindow(int* argc, char** argv);
+}
+
+// The callback of every timer armed in this program, seen on its way to GLUT: the test links with
+// -Wl,--wrap=glutTimerFunc, which sends the calls of the program's pace here.
+std::vector<void (*)(int)> gArmings;
+
+extern "C" void __real_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value);
+extern "C" void __wrap_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value) {
+  gArmings.push_back(callback);
+  __real_glutTimerFunc(milliseconds, callback, value);
 }
 
 namespace {
@@ -53,9 +64,12 @@ struct Script {
   bool timedOut = false;
 };
 Script* gScript = nullptr;
+// Calls of advance() so far: steps of an animation that see the same count ran in one batch.
+int gPolls = 0;
 
 // Moves the script on; leaves the main loop when it is done or out of time.
 void advance() {
+  gPolls++;
   Script& s = *gScript;
   if (std::chrono::steady_clock::now() > s.deadline) {
     s.timedOut = true;
@@ -335,6 +349,105 @@ TEST_F(AppMainLoop, StepsComeAtSixtyASecondAtMostAndNeverMoreThanTheBoundAtOnce)
   for (std::size_t k = 0; k < steps; k++) {
     EXPECT_GE(gStepTimes[k] + 1e-3, static_cast<double>(k) / kStepsPerSecond) << "step " << k;
   }
+}
+
+// Between two steps GLUT's loop sleeps until the timer: the timer is never armed to fire before
+// the next step is due, else each early firing finds nothing due and arms again at once, a busy
+// spin until the step comes. GLUT counts whole milliseconds from a reading of its clock that is
+// up to one short, so a timer may fire once before its step and then once more, never a third
+// time: two armings a step at most, and one for the start.
+TEST_F(AppMainLoop, TheTimerIsArmedAtMostTwiceAStepSoNothingSpinsBetweenSteps) {
+  gStepTimes.clear();
+  gArmings.clear();
+  const std::string stuck = runInMainLoop({
+      until(
+          "animate",
+          [] {
+            gRunStart = std::chrono::steady_clock::now();
+            setAnimation(countedStep);
+          },
+          [] { return gStepTimes.size() >= 60; }),
+      until(
+          "stop", [] { setAnimation(nullptr); }, nullptr),
+  });
+  ASSERT_EQ(stuck, "");
+  const auto paceArmings = static_cast<std::size_t>(
+      gArmings.size() - std::count(gArmings.begin(), gArmings.end(), timerPoll));
+  const std::size_t steps = gStepTimes.size();
+  std::printf("%zu steps, %zu timers armed by the pace\n", steps, paceArmings);
+  EXPECT_GE(paceArmings, 1u);
+  EXPECT_LE(paceArmings, 2 * steps + 1) << "the timer fires before the steps are due";
+}
+
+// A batch of due steps goes to whatever is installed after each step: a step that removes its
+// animation ends the batch, and none of the steps still due is called. A stall before the first
+// step makes more due than one batch runs.
+std::vector<int> gBatchOfCall;  // gPolls at each call of removingStep
+std::size_t gRemoveAtCall = 0;  // the call that removes the animation; 0 for none
+void removingStep() {
+  gBatchOfCall.push_back(gPolls);
+  if (gBatchOfCall.size() == gRemoveAtCall) {
+    setAnimation(nullptr);
+  }
+  glutPostRedisplay();
+}
+
+// Installs `step`, then keeps the loop away long enough for many steps to be due at once.
+void installAfterAStall(AnimationStep step) {
+  setAnimation(step);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+TEST_F(AppMainLoop, AStepThatRemovesItsAnimationEndsTheBatchOfDueSteps) {
+  for (const std::size_t removeAt : {0, 1, 2, 3}) {
+    SCOPED_TRACE(removeAt == 0 ? std::string("never removed")
+                               : "removed at call " + std::to_string(removeAt));
+    gBatchOfCall.clear();
+    gRemoveAtCall = removeAt;
+    const std::string stuck = runInMainLoop({
+        until(
+            "stall, then run", [] { installAfterAStall(removingStep); },
+            [] { return installedAnimation() == nullptr || gBatchOfCall.size() >= 12; }),
+        until(
+            "stop", [] { setAnimation(nullptr); }, nullptr),
+        watch("stand"),
+    });
+    ASSERT_EQ(stuck, "");
+    ASSERT_FALSE(gBatchOfCall.empty());
+    const std::size_t firstBatch = static_cast<std::size_t>(
+        std::count(gBatchOfCall.begin(), gBatchOfCall.end(), gBatchOfCall.front()));
+    if (removeAt == 0) {
+      // The stall made more steps due than a batch runs: the first batch is the bound.
+      EXPECT_EQ(firstBatch, static_cast<std::size_t>(kMaxStepsPerFrame));
+    } else {
+      EXPECT_EQ(gBatchOfCall.size(), removeAt);
+      EXPECT_EQ(firstBatch, removeAt);
+    }
+  }
+}
+
+// The landing's last step removes it: when it comes early in a batch, the batch ends there and
+// the helicopter stands with its rotors stopped.
+TEST_F(AppMainLoop, ALandingThatEndsEarlyInABatchEndsCleanly) {
+  const std::string stuck = runInMainLoop({
+      until(
+          "land at the end of the descent, after a stall",
+          [] {
+            flight = true;
+            keyboardAction('l', 0, 0);
+            // Down, and two steps of spin-down from a stop.
+            height = static_cast<GLfloat>(-kLiftStep);
+            helispeed = static_cast<GLfloat>(kSpinDownPerStep * 1.5);
+            installAfterAStall(landingAnimation);
+          },
+          [] { return installedAnimation() == nullptr; }),
+      watch("stand"),
+  });
+  ASSERT_EQ(stuck, "");
+  EXPECT_EQ(installedAnimation(), nullptr);
+  EXPECT_FALSE(flight);
+  EXPECT_EQ(helispeed, 0.0f);
+  EXPECT_EQ(height, 0.0f);
 }
 
 }  // namespace

@@ -406,8 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDeviceCase{"no_backend", {"ALSOFT_DRIVERS=no-such-backend"}},
                       // ALSA has its own complaints about a missing card to keep quiet.
                       NoDeviceCase{"alsa_without_a_card", {"ALSOFT_DRIVERS=alsa"}}),
-    [](const ::testing::TestParamInfo<NoDeviceCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<NoDeviceCase>& param) {
+      return std::string(param.param.name);
     });
 
 TEST_F(Sound, ADeviceThatGoesAwayLeavesTheProgramRunningSilent) {

@@ -207,6 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"back_beyond_the_widest", 166, kXWheelBack, 1, XK_x, 160},
                       WheelCase{"scroll_sideways", 50, kXScrollLeft, 5, 0, 50},
                       WheelCase{"middle_button", 50, kXMiddle, 3, 0, 50}),
-    [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WheelCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -191,9 +191,12 @@ TEST_P(UnderOpenbox, TheKeyGoesFullScreenThroughTheManagerAndBackToItsPlacement)
   EXPECT_EQ(errors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, UnderOpenbox, ::testing::Values(ToggleCase{"f", XK_f, {}}, ToggleCase{"f11", XK_F11, {}}),
-    [](const ::testing::TestParamInfo<ToggleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, UnderOpenbox,
+                         ::testing::Values(ToggleCase{"f", XK_f, {}},
+                                           ToggleCase{"f11", XK_F11, {}}),
+                         [](const ::testing::TestParamInfo<ToggleCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(WindowManagerTest, FullScreenFromTheStartThroughOpenboxAndBackWithF) {
   if (!xprog::WindowManager::available()) {
@@ -306,6 +309,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StaleCase{"left_by_hand", Trace::kByHand},
                       StaleCase{"left_by_openbox", Trace::kByOpenbox},
                       StaleCase{"left_by_openbox_after_start", Trace::kByOpenboxAfterStart}),
-    [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StaleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

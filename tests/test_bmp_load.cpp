@@ -235,8 +235,8 @@ TEST_P(BmpLoadTooLargeDeathTest, EndsTheProgramNamingTheFileItsSizeAndTheLimit) 
 
 INSTANTIATE_TEST_SUITE_P(Sides, BmpLoadTooLargeDeathTest,
                          ::testing::Values(TooLargeCase{"wide", 1, 0}, TooLargeCase{"tall", 0, 1}),
-                         [](const ::testing::TestParamInfo<TooLargeCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TooLargeCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 }  // namespace

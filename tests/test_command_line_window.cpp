@@ -118,4 +118,64 @@ TEST(CommandLineWindow, FullScreenFromTheStartAndBackWithF) {
   EXPECT_FALSE(program.exited()) << "the program " << describe(program.status());
 }
 
+// Full screen and back puts the window where it was and at its size, also when -geometry chose
+// them rather than the program.
+struct PlaceCase {
+  const char* name;
+  std::vector<std::string> args;
+  Geometry place;
+};
+
+bool same(const Geometry& a, const Geometry& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+TEST(CommandLineWindow, FullScreenAndBackPutsTheWindowWhereItWas) {
+  const PlaceCase cases[] = {
+      {"its own place", {}, {100, 100, 600, 600}},
+      {"a smaller one from -geometry", {"-geometry", "320x240+30+40"}, {30, 40, 320, 240}},
+      {"a larger one from -geometry", {"-geometry", "900x700+250+150"}, {250, 150, 900, 700}},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrivateX x;
+    ASSERT_EQ(x.start(), "");
+    Display* dpy = x.display();
+    Child program;
+    const Window w = startProgram(program, x, c.args, environmentWith({"DISPLAY=" + x.name()}));
+    ASSERT_NE(w, 0u) << "the program " << describe(program.status());
+    Geometry g;
+    const auto is = [&](const Geometry& wanted) {
+      return waitFor(
+          [&] {
+            g = geometryOf(dpy, w);
+            return same(g, wanted);
+          },
+          kLimit);
+    };
+    const auto shown = [&] {
+      return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" +
+             std::to_string(g.x) + ", " + std::to_string(g.y) + ")";
+    };
+    ASSERT_TRUE(is(c.place)) << "at start the window is " << shown();
+    // The input focus can go only to a window on the screen, and the keys reach the program once
+    // it draws.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          XWindowAttributes a;
+          return XGetWindowAttributes(dpy, w, &a) != 0 && a.map_state == IsViewable &&
+                 xprog::lit(xprog::screenshot(dpy, w, c.place.width, c.place.height));
+        },
+        kLimit))
+        << "the window never showed a picture";
+    xprog::focusAndPoint(dpy, w, c.place.width / 2, c.place.height / 2);
+    xprog::pressKey(dpy, XK_f);
+    EXPECT_TRUE(is({0, 0, kScreenWidth, kScreenHeight}))
+        << "full screen, the window is " << shown();
+    xprog::pressKey(dpy, XK_f);
+    EXPECT_TRUE(is(c.place)) << "back, the window is " << shown();
+    EXPECT_FALSE(program.exited()) << "the program " << describe(program.status());
+  }
+}
+
 }  // namespace

@@ -169,8 +169,8 @@ TEST_P(DrawCacheTest, GroundInFeedbackModeReportsWhatTheLiteralDrawingReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DrawCacheTest, ::testing::ValuesIn(testgl::kFixedViews),
-                         [](const ::testing::TestParamInfo<ViewCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ViewCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // The cap fan from its list leaves the texture coordinate at the rim's (0, 1), as drawn call by

@@ -512,8 +512,8 @@ TEST_P(RandomViews, TwoFramesEachByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RandomViews, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<ViewKind>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ViewKind>& test) {
+                           return std::string(test.param.name);
                          });
 
 // ---- GL states in which the order shows ---------------------------------------------------------
@@ -591,8 +591,8 @@ TEST_P(OtherStates, SkyStaysFirstAndTheFramesByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OtherStates, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StateCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 // Feedback reports primitives in the order they are sent: the whole frame's report must have the

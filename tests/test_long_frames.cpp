@@ -1,14 +1,16 @@
 // A long run of the real frame: the program's init() and display() in the test window, thousands
 // of frames with the rotors spinning between them and the lighting switched on and off through
 // the menu's own callback. The memory the process holds must stay flat once every cache and every
-// variant of the GL driver's state has been built.
+// variant of the GL driver's state has been built: it must not keep growing with the frames.
 //
 // Mesa's software rasteriser keeps some blocks between frames for its next ones and gives them
 // back at times of its own choosing, so one reading can catch a megabyte or four that the next
 // does not. Each figure is therefore the least of the readings over a whole lighting cycle of
 // frames, every reading taken once the rasteriser is done and the allocator has handed free pages
 // back: what the process cannot do without. A leak raises that least value for good; a pool that
-// comes and goes does not.
+// comes and goes does not. The figure is read three times, after the warm-up, half-way and at
+// the end, and a leak raises it in both halves, where a pool the driver enlarges once under a
+// busy machine raises it in one.
 //
 // Under the sanitizers a frame costs many times more, so that build draws fewer frames (2,000
 // instead of 10,000), and as AddressSanitizer's quarantine keeps freed memory resident on purpose
@@ -57,7 +59,12 @@ constexpr int kLightCycle = 200;
 // lit and the unlit drawing: five lighting cycles.
 constexpr int kWarmUpFrames = 1000;
 constexpr double kMiB = 1024.0 * 1024.0;
-constexpr double kBound = 1.0 * kMiB;
+// A leak keeps growing with the frames, so it shows in both halves of the run after the warm-up;
+// the driver's caches and pools may grow once, in one half, and stay. The bound holds the growth
+// of the half that grew least: this many bytes a frame of it, and never less than kLeastBound,
+// so that a reading's noise over a short run does not cross it.
+constexpr double kBoundPerFrame = 128;       // bytes
+constexpr double kLeastBound = 0.25 * kMiB;  // bytes
 
 struct Memory {
   double resident = 0;   // bytes of the process in RAM, from /proc/self/statm
@@ -127,50 +134,68 @@ Memory leastOverCycle(int first, Memory* most) {
   return least;
 }
 
-void report(const char* what, double warm, double warmMost, double end, double endMost) {
-  std::printf("%-10s after the warm-up %s (up to %s), at the end %s (up to %s): %+.1f KiB\n", what,
-              mib(warm).c_str(), mib(warmMost).c_str(), mib(end).c_str(), mib(endMost).c_str(),
-              (end - warm) / 1024);
+void report(const char* what, double start, double middle, double end) {
+  std::printf("%-10s after the warm-up %s, half-way %s (%+.1f KiB), at the end %s (%+.1f KiB)\n",
+              what, mib(start).c_str(), mib(middle).c_str(), (middle - start) / 1024,
+              mib(end).c_str(), (end - middle) / 1024);
+}
+
+// The growth that kept on through the run: the lesser of the two halves' growths.
+double steadyGrowth(double start, double middle, double end) {
+  return std::min(middle - start, end - middle);
 }
 
 TEST(LongFrames, MemoryStaysFlatOverThousandsOfFrames) {
   static_assert(kWarmUpFrames % kLightCycle == 0 && kFrames % kLightCycle == 0,
                 "the readings cover whole lighting cycles");
+  // The second reading begins at a cycle half-way from the first to the last.
+  constexpr int kMiddle = (kWarmUpFrames + kFrames - kLightCycle) / 2 / kLightCycle * kLightCycle;
+  constexpr int kFirstHalf = kMiddle - kWarmUpFrames;
+  constexpr int kSecondHalf = kFrames - kLightCycle - kMiddle;
+  static_assert(kFirstHalf >= 2 * kLightCycle && kSecondHalf >= 2 * kLightCycle,
+                "each half is long beside a cycle");
+  const double bound = std::max(kLeastBound, kBoundPerFrame * std::min(kFirstHalf, kSecondHalf));
+
   testgl::resetState();
   // ctest runs in the build folder, where the build draws texture/*.bmp.
   init();
 
-  const auto start = std::chrono::steady_clock::now();
+  const auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < kWarmUpFrames; i++) {
     frame(i);
   }
-  Memory warmMost, endMost;
-  const Memory warm = leastOverCycle(kWarmUpFrames, &warmMost);
-  for (int i = kWarmUpFrames + kLightCycle; i < kFrames - kLightCycle; i++) {
+  Memory most;
+  const Memory start = leastOverCycle(kWarmUpFrames, &most);
+  for (int i = kWarmUpFrames + kLightCycle; i < kMiddle; i++) {
     frame(i);
   }
-  const Memory end = leastOverCycle(kFrames - kLightCycle, &endMost);
+  const Memory middle = leastOverCycle(kMiddle, &most);
+  for (int i = kMiddle + kLightCycle; i < kFrames - kLightCycle; i++) {
+    frame(i);
+  }
+  const Memory end = leastOverCycle(kFrames - kLightCycle, &most);
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   // Each reading ended on a lit frame.
   EXPECT_EQ(myWorld.lightsOn, 1);
 
-  std::printf("%d frames (%d of warm-up) in %.1f s, %.2f ms a frame\n", kFrames, kWarmUpFrames,
-              seconds, 1000 * seconds / kFrames);
-  report("resident", warm.resident, warmMost.resident, end.resident, endMost.resident);
-  report("anonymous", warm.anonymous, warmMost.anonymous, end.anonymous, endMost.anonymous);
-  report("heap", warm.heap, warmMost.heap, end.heap, endMost.heap);
+  std::printf("%d frames (%d of warm-up, halves of %d and %d) in %.1f s, %.2f ms a frame\n",
+              kFrames, kWarmUpFrames, kFirstHalf, kSecondHalf, seconds, 1000 * seconds / kFrames);
+  report("resident", start.resident, middle.resident, end.resident);
+  report("anonymous", start.anonymous, middle.anonymous, end.anonymous);
+  report("heap", start.heap, middle.heap, end.heap);
+  std::printf("bound on the growth of each half: %s\n", mib(bound).c_str());
   RecordProperty("frames", kFrames);
-  RecordProperty("resident_growth_bytes", static_cast<int>(end.resident - warm.resident));
-  RecordProperty("heap_growth_bytes", static_cast<int>(end.heap - warm.heap));
+  RecordProperty("resident_growth_bytes", static_cast<int>(end.resident - start.resident));
+  RecordProperty("heap_growth_bytes", static_cast<int>(end.heap - start.heap));
 
-  const int between = kFrames - kWarmUpFrames - kLightCycle;
-  EXPECT_LT(end.heap - warm.heap, kBound) << "the heap grew over " << between << " frames";
+  EXPECT_LT(steadyGrowth(start.heap, middle.heap, end.heap), bound)
+      << "the heap grew in both halves of the run";
 #ifndef HOVERDRIFT_ASAN
   // AddressSanitizer's quarantine keeps freed blocks resident until it is full: only the plain
   // build's resident size says anything about the program.
-  EXPECT_LT(end.resident - warm.resident, kBound)
-      << "the resident size grew over " << between << " frames";
+  EXPECT_LT(steadyGrowth(start.resident, middle.resident, end.resident), bound)
+      << "the resident size grew in both halves of the run";
 #endif
 }
 

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"at_fifteen_frames", kSecond / 15, 4},
         // Below 15 frames a second the bound holds.
         RateCase{"at_ten_frames", 100000, 4}, RateCase{"at_two_frames", 500000, 4}),
-    [](const ::testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RateCase>& test) { return std::string(test.param.name); });
 
 TEST(Pace, ATakeOffAndALandingTakeTheirStepsAtSixtyASecondAtAnyRateDownToFifteen) {
   for (const Pace::Microseconds frame :

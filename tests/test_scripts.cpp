@@ -91,8 +91,8 @@ TEST_P(Scripts, TheSecondScriptsConfigurationGivesWhatItNeeds) {
 INSTANTIATE_TEST_SUITE_P(Orders, Scripts,
                          ::testing::Values(OrderCase{"run_then_test", "run.sh", "test.sh"},
                                            OrderCase{"test_then_run", "test.sh", "run.sh"}),
-                         [](const ::testing::TestParamInfo<OrderCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<OrderCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 }  // namespace

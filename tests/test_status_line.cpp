@@ -285,8 +285,8 @@ TEST_P(StatusLineFrame, ChangesTheBottomOfTheFrameOnlyWhileShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lighting, StatusLineFrame, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "lit" : "unlit");
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "lit" : "unlit");
                          });
 
 TEST_F(StatusLineTest, TheLinePutsBackEveryStateItTouches) {

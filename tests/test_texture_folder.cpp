@@ -179,11 +179,22 @@ TEST(TextureFolder, WithoutTheSystemsLinkTheProgramsFolderComesFromArgv0) {
       {"a file in PATH that cannot be run is passed by", "hoverdrift-link",
        "{dir}/not-runnable:{dir}", true},
       {"bare name not in PATH", "hoverdrift-link", "/nonexistent", false},
+      // An empty entry stands for the working folder, which is {dir} here: at the end, at the
+      // start, between two others, and as the whole of PATH.
+      {"empty entry at the end", "hoverdrift-link", "/nonexistent:", true},
+      {"empty entry at the start", "hoverdrift-link", ":/nonexistent", true},
+      {"empty entry in the middle", "hoverdrift-link", "/nonexistent::/nonexistent-too", true},
+      {"an empty PATH", "hoverdrift-link", "", true},
+      {"an empty entry after a file that cannot be run", "hoverdrift-link",
+       "{dir}/not-runnable:", true},
       {"no such file", "{dir}/nothing-here", "", false},
       {"empty", "", "{dir}", false},
   };
   const char* oldPath = std::getenv("PATH");
   const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  // The cases run in the folder that holds the link, where PATH's empty entries point.
+  const fs::path savedWorkingFolder = fs::current_path();
+  fs::current_path(dir);
   for (const Argv0Case& c : cases) {
     SCOPED_TRACE(c.name);
     setenv("PATH", expand(c.path, {{"dir", dir.string()}}).c_str(), 1);
@@ -193,6 +204,7 @@ TEST(TextureFolder, WithoutTheSystemsLinkTheProgramsFolderComesFromArgv0) {
     EXPECT_EQ(folder, c.found ? real.parent_path().string() : "");
   }
   setenv("PATH", savedPath.c_str(), 1);
+  fs::current_path(savedWorkingFolder);
   // Where the system's link can be read, argv[0] is not needed at all.
   EXPECT_EQ(TextureFolder::programFolder(TextureFolder::kSelfLink, "nothing"),
             fs::canonical("/proc/self/exe").parent_path().string());

@@ -185,9 +185,9 @@ TEST_P(MoveHelicopterTest, KeepsInsideTheFlightLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveHelicopterTest, testing::ValuesIn(kMoveCases),
-                         [](const testing::TestParamInfo<MoveCase>& info) {
+                         [](const testing::TestParamInfo<MoveCase>& test) {
                            std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; p++) {
+                           for (const char* p = test.param.name; *p != '\0'; p++) {
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            }
                            return name;

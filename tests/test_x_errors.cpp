@@ -183,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                     XFreePixmap(d.program, p);
                   },
                   kXlibFatalStatus, "X Error of failed request:  BadPixmap"}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

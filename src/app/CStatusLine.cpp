@@ -58,14 +58,14 @@ std::string StatusLine::text(const Reading& r) {
     heading = 0;
   }
   // A height a rounding below zero reads 0.0, not -0.0.
-  const double height = std::fabs(r.height) < 0.05 ? 0.0 : r.height;
+  const double shownHeight = std::fabs(r.height) < 0.05 ? 0.0 : r.height;
   char rate[16] = "--";
   if (r.rateKnown) {
     std::snprintf(rate, sizeof rate, "%ld", std::lround(r.framesPerSecond));
   }
   char line[160];
   std::snprintf(line, sizeof line, "%s  height %.1f  heading %ld  range %.1f/%.0f  %ld rpm  %s fps",
-                FlightState::phaseName(r.phase), height, heading, r.distance,
+                FlightState::phaseName(r.phase), shownHeight, heading, r.distance,
                 static_cast<double>(World::kMaxHorizontalDistance), std::lround(r.rotorRpm), rate);
   return line;
 }

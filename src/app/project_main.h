@@ -165,7 +165,7 @@ void beginFrame();
 void display();
 
 // Reshape callback: the viewport takes the whole window and windowAspect its proportions.
-void reshape(int width, int height);
+void reshape(int windowWidth, int windowHeight);
 // Full screen, or back to the size and place the window had before.
 void toggleFullScreen();
 bool isFullScreen();

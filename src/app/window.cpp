@@ -58,11 +58,11 @@ bool windowManagerTakesFullScreen() {
 
 }  // namespace
 
-void reshape(int width, int height) {
-  glViewport(0, 0, width, height);
+void reshape(int windowWidth, int windowHeight) {
+  glViewport(0, 0, windowWidth, windowHeight);
   // A window shrunk to no height keeps the last proportions: there is nothing to draw into.
-  if (width > 0 && height > 0) {
-    windowAspect = static_cast<GLdouble>(width) / height;
+  if (windowWidth > 0 && windowHeight > 0) {
+    windowAspect = static_cast<GLdouble>(windowWidth) / windowHeight;
   }
 }
 

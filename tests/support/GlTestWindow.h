@@ -38,6 +38,8 @@ struct Image {
 };
 
 Image readBack(GLenum buffer = GL_BACK);
+// The same of a window that is `width` x `height` pixels now.
+Image readBack(GLenum buffer, int width, int height);
 
 // Writes the image as a PNG into the test output folder (HOVERDRIFT_TEST_OUTPUT, or
 // ./test-output) and returns the path. Used to keep screenshots of visual tests.
