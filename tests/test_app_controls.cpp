@@ -110,15 +110,7 @@ void countedDisplay() {
 }
 
 bool pumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kDeliveryLimit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return testgl::pumpUntil(done, kDeliveryLimit);
 }
 
 // Where the window stands away from the other test programs' windows, which open at (100, 100).

@@ -116,15 +116,7 @@ void keyEvent(KeySym sym, bool down) {
 
 // Runs GLUT's loop one event round at a time until `done`; false if it takes longer than kLimit.
 bool pumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kLimit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return testgl::pumpUntil(done, kLimit);
 }
 
 // Lets GLUT's loop run for a while with nothing to wait for.

@@ -61,16 +61,7 @@ void countedMotion(int x, int y) {
 }
 
 bool pumpUntil(const std::function<bool()>& done) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeliveryTimeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return testgl::pumpUntil(done, std::chrono::milliseconds(kDeliveryTimeoutMs));
 }
 
 // The window's top-left corner on the screen.

@@ -49,16 +49,7 @@ void countedKeyboard(unsigned char key, int x, int y) {
 }
 
 bool pumpUntil(const std::function<bool()>& done) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeliveryTimeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return testgl::pumpUntil(done, std::chrono::milliseconds(kDeliveryTimeoutMs));
 }
 
 // Lets freeglut take every event the server has sent so far (the releases after the presses).

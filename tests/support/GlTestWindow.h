@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ Image readBack(GLenum buffer, int width, int height);
 // Writes the image as a PNG into the test output folder (HOVERDRIFT_TEST_OUTPUT, or
 // ./test-output) and returns the path. Used to keep screenshots of visual tests.
 std::string savePng(const Image& image, const std::string& name);
+
+// Runs GLUT's loop one round of events at a time, a millisecond apart, until `done` answers true;
+// false if it has not after `limit`. Tests that send X input wait with it for freeglut to deliver.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // The folder where tests leave their pictures.
 std::string outputDir();
