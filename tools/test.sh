@@ -10,6 +10,17 @@ hoverdrift_ensure_packages --no-install-recommends $HOVERDRIFT_HARDENING_CHECK_P
 
 jobs=$(nproc)
 
+# Runs a command under Xvfb when there is no display.
+in_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    # -noreset: some tests leave GLUT and connect again; the server must not reset in between when
+    # they were its only client.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+  else
+    "$@"
+  fi
+}
+
 # Every option a round needs is named: build/ is shared with tools/run.sh, which turns the tests
 # off, and CMake's cache would otherwise keep whatever ran last. A round that finds no test fails.
 run_suite() {
@@ -20,13 +31,18 @@ run_suite() {
   # test runs their configurations alone.
   [ "${HOVERDRIFT_CONFIGURE_ONLY:-0}" = "1" ] && exit 0
   cmake --build "$dir" -j "$jobs"
-  if [ -z "${DISPLAY:-}" ]; then
-    # -noreset: some tests leave GLUT and connect again; the server must not reset in between when
-    # they were its only client.
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-      ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
+  if in_display ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"; then
+    return 0
+  fi
+  # LeakSanitizer stops every thread with ptrace for its check at a test program's end; on a
+  # loaded machine its own tracer has been seen to crash there ("Tracer caught signal 11") after
+  # every case had passed. That is the tool failing, not a test: the tests that failed then get
+  # one more run, and a fault of the program still fails that run too.
+  if grep -q "LeakSanitizer has encountered a fatal error" "$dir/Testing/Temporary/LastTest.log"; then
+    echo "LeakSanitizer itself failed in a test program; running the failed tests once more"
+    in_display ctest --test-dir "$dir" --output-on-failure --no-tests=error --rerun-failed
   else
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
+    return 1
   fi
 }
 
