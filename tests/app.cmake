@@ -8,7 +8,7 @@ target_link_options(test_app_main_loop PRIVATE -Wl,--wrap=glutTimerFunc)
 # Arrow keys with SHIFT, CTRL and ALT, and the left drag, as real X input through XTEST. The
 # test takes the X input focus and the pointer, so it runs alone among tests that do the same.
 hoverdrift_gl_test(test_app_input SOURCES test_app_input.cpp
-  LIBS hoverdrift_app X11::X11 X11::Xtst)
+  LIBS hoverdrift_app hoverdrift_testx X11::X11 X11::Xtst)
 set_tests_properties(test_app_input PROPERTIES RESOURCE_LOCK x_input_focus)
 # The built program end to end: started on an X server of its own, `t` pressed, watched until it
 # flies, ended through the menu's " Quit".
@@ -67,7 +67,8 @@ hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
 hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
 add_dependencies(test_status_line textures)
 # The mouse wheel as real X input through XTEST: notches zoom as z and x do, frame for frame.
-hoverdrift_gl_test(test_app_wheel SOURCES test_app_wheel.cpp LIBS hoverdrift_app X11::X11 X11::Xtst)
+hoverdrift_gl_test(test_app_wheel SOURCES test_app_wheel.cpp
+  LIBS hoverdrift_app hoverdrift_testx X11::X11 X11::Xtst)
 add_dependencies(test_app_wheel textures)
 set_tests_properties(test_app_wheel PROPERTIES RESOURCE_LOCK x_input_focus)
 # Held arrows with real X input on an X server of the test's own, at keyboard repeat rates it

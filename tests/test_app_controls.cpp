@@ -32,17 +32,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOVERDRIFT_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOVERDRIFT_LEAK_CHECK 1
-#endif
-#endif
-#ifdef HOVERDRIFT_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app/CFlightState.h"
 #include "app/CHeldKeys.h"
 #include "app/CStatusLine.h"
@@ -52,6 +41,7 @@
 #include "app/sound.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
+#include "support/LeakCheck.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
 
@@ -111,12 +101,6 @@ void countedDisplay() {
 
 bool pumpUntil(const std::function<bool()>& done) {
   return testgl::pumpUntil(done, kDeliveryLimit);
-}
-
-// Where the window stands away from the other test programs' windows, which open at (100, 100).
-void placeWindow(int* x, int* y) {
-  *x = std::max(0, DisplayWidth(gDisplay, DefaultScreen(gDisplay)) - testgl::kWindowSize - 10);
-  *y = std::max(0, DisplayHeight(gDisplay, DefaultScreen(gDisplay)) - testgl::kWindowSize - 10);
 }
 
 // The count of the program's screenshots in the working folder.
@@ -693,9 +677,7 @@ class AppControls : public ::testing::TestWithParam<int> {
     gDisplay = glXGetCurrentDisplay();
     gWindow = glXGetCurrentDrawable();
     ASSERT_NE(gDisplay, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(gDisplay, &event, &error, &major, &minor))
-        << "the X server has no XTEST extension";
+    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
     glutKeyboardFunc(countedKeyboard);
     glutSpecialFunc(countedSpecial);
     glutSpecialUpFunc(specialKeyReleased);
@@ -718,7 +700,7 @@ class AppControls : public ::testing::TestWithParam<int> {
     testgl::resetState();
     apptest::resetApp();
     int x, y;
-    placeWindow(&x, &y);
+    xprog::placeAwayFromOthers(gDisplay, testgl::kWindowSize, &x, &y);
     glutPositionWindow(x, y);
     glutReshapeWindow(testgl::kWindowSize, testgl::kWindowSize);
     ASSERT_TRUE(pumpUntil([&] {
@@ -776,13 +758,8 @@ TEST_P(AppControls, TheRowsInputDoesWhatTheRowSays) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-#ifdef HOVERDRIFT_LEAK_CHECK
-          // The leak check gl_test_main makes at its end, made before the program ends: at exit
-          // Mesa's driver has been unloaded, and what it keeps for the life of the process shows
-          // as leaks of an unknown module that no suppression can name. Once made, no check is
-          // made again at exit.
-          __lsan_do_leak_check();
-#endif
+          // The leak check gl_test_main makes at its end, made before the program ends.
+          testgl::checkLeaksNow();
           give(c->quitInput);
           // Not reached when the input quits.
           std::exit(1);

@@ -209,8 +209,7 @@ class AppHold : public ::testing::Test {
     gDisplay = glXGetCurrentDisplay();
     gWindow = glXGetCurrentDrawable();
     ASSERT_NE(gDisplay, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(gDisplay, &event, &error, &major, &minor));
+    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
     // As main installs them.
     glutSpecialFunc(pressed);
     glutSpecialUpFunc(released);

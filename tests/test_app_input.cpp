@@ -27,6 +27,7 @@
 
 #include "app_state.h"
 #include "support/GlTestWindow.h"
+#include "support/XProgram.h"
 
 namespace {
 
@@ -64,23 +65,15 @@ bool pumpUntil(const std::function<bool()>& done) {
   return testgl::pumpUntil(done, std::chrono::milliseconds(kDeliveryTimeoutMs));
 }
 
-// The window's top-left corner on the screen.
-void windowOrigin(int* x, int* y) {
-  Window child;
-  XTranslateCoordinates(gDisplay, gWindow, DefaultRootWindow(gDisplay), 0, 0, x, y, &child);
-}
-
 void pointerTo(int wx, int wy) {
   int ox, oy;
-  windowOrigin(&ox, &oy);
+  xprog::windowOrigin(gDisplay, gWindow, &ox, &oy);
   XTestFakeMotionEvent(gDisplay, DefaultScreen(gDisplay), ox + wx, oy + wy, CurrentTime);
   XSync(gDisplay, False);
 }
 
 void takeFocus() {
-  XRaiseWindow(gDisplay, gWindow);
-  XSetInputFocus(gDisplay, gWindow, RevertToPointerRoot, CurrentTime);
-  pointerTo(testgl::kWindowSize / 2, testgl::kWindowSize / 2);
+  xprog::focusAndPoint(gDisplay, gWindow, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
   glutMainLoopEvent();
 }
 
@@ -134,23 +127,18 @@ class AppInput : public ::testing::Test {
     gDisplay = glXGetCurrentDisplay();
     gWindow = glXGetCurrentDrawable();
     ASSERT_NE(gDisplay, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(gDisplay, &event, &error, &major, &minor))
-        << "the X server has no XTEST extension";
+    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
 
     glutSpecialFunc(countedSpecial);
     glutMouseFunc(countedMouse);
     glutMotionFunc(countedMotion);
 
-    // Other test programs open their windows at (100, 100); keep clear of them.
-    const int screenW = DisplayWidth(gDisplay, DefaultScreen(gDisplay));
-    const int screenH = DisplayHeight(gDisplay, DefaultScreen(gDisplay));
-    const int wantX = std::max(0, screenW - testgl::kWindowSize - 10);
-    const int wantY = std::max(0, screenH - testgl::kWindowSize - 10);
+    int wantX, wantY;
+    xprog::placeAwayFromOthers(gDisplay, testgl::kWindowSize, &wantX, &wantY);
     glutPositionWindow(wantX, wantY);
     ASSERT_TRUE(pumpUntil([&] {
       int x, y;
-      windowOrigin(&x, &y);
+      xprog::windowOrigin(gDisplay, gWindow, &x, &y);
       return x == wantX && y == wantY;
     })) << "the window did not move";
   }

@@ -23,6 +23,7 @@
 
 #include "app_state.h"
 #include "support/GlTestWindow.h"
+#include "support/XProgram.h"
 
 namespace {
 
@@ -61,19 +62,8 @@ void drainEvents() {
   glutMainLoopEvent();
 }
 
-void windowOrigin(int* x, int* y) {
-  Window child;
-  XTranslateCoordinates(gDisplay, gWindow, DefaultRootWindow(gDisplay), 0, 0, x, y, &child);
-}
-
 void takeFocus() {
-  XRaiseWindow(gDisplay, gWindow);
-  XSetInputFocus(gDisplay, gWindow, RevertToPointerRoot, CurrentTime);
-  int ox, oy;
-  windowOrigin(&ox, &oy);
-  XTestFakeMotionEvent(gDisplay, DefaultScreen(gDisplay), ox + testgl::kWindowSize / 2,
-                       oy + testgl::kWindowSize / 2, CurrentTime);
-  XSync(gDisplay, False);
+  xprog::focusAndPoint(gDisplay, gWindow, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
   glutMainLoopEvent();
 }
 
@@ -115,24 +105,19 @@ class AppWheel : public ::testing::Test {
     gDisplay = glXGetCurrentDisplay();
     gWindow = glXGetCurrentDrawable();
     ASSERT_NE(gDisplay, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(gDisplay, &event, &error, &major, &minor))
-        << "the X server has no XTEST extension";
+    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
     testgl::resetState();
     init();
 
     glutMouseFunc(countedMouse);
     glutKeyboardFunc(countedKeyboard);
 
-    // Other test programs open their windows at (100, 100); keep clear of them.
-    const int screenW = DisplayWidth(gDisplay, DefaultScreen(gDisplay));
-    const int screenH = DisplayHeight(gDisplay, DefaultScreen(gDisplay));
-    const int wantX = std::max(0, screenW - testgl::kWindowSize - 10);
-    const int wantY = std::max(0, screenH - testgl::kWindowSize - 10);
+    int wantX, wantY;
+    xprog::placeAwayFromOthers(gDisplay, testgl::kWindowSize, &wantX, &wantY);
     glutPositionWindow(wantX, wantY);
     ASSERT_TRUE(pumpUntil([&] {
       int x, y;
-      windowOrigin(&x, &y);
+      xprog::windowOrigin(gDisplay, gWindow, &x, &y);
       return x == wantX && y == wantY;
     })) << "the window did not move";
   }

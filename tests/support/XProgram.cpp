@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -394,6 +395,22 @@ void focusAndPoint(Display* dpy, Window w, int wx, int wy) {
   XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), wx, wy, &rx, &ry, &child);
   XTestFakeMotionEvent(dpy, DefaultScreen(dpy), rx, ry, CurrentTime);
   XSync(dpy, False);
+}
+
+bool hasXTest(Display* dpy) {
+  int event, error, major, minor;
+  return XTestQueryExtension(dpy, &event, &error, &major, &minor);
+}
+
+void placeAwayFromOthers(Display* dpy, int size, int* x, int* y) {
+  constexpr int kFromTheEdge = 10;  // screen pixels
+  *x = std::max(0, DisplayWidth(dpy, DefaultScreen(dpy)) - size - kFromTheEdge);
+  *y = std::max(0, DisplayHeight(dpy, DefaultScreen(dpy)) - size - kFromTheEdge);
+}
+
+void windowOrigin(Display* dpy, Window w, int* x, int* y) {
+  Window child;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, x, y, &child);
 }
 
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods) {

@@ -119,6 +119,16 @@ testgl::Image screenshot(Display* dpy, Window w, int width, int height);
 // Raises the window, gives it the input focus and puts the pointer at (wx, wy) inside it.
 void focusAndPoint(Display* dpy, Window w, int wx, int wy);
 
+// Whether the X server has the XTEST extension, which the tests' keys and buttons go through.
+bool hasXTest(Display* dpy);
+
+// The top-left corner, in screen pixels, of a test window of `size` x `size` at the bottom right of
+// the screen, clear of the windows other test programs open at (100, 100).
+void placeAwayFromOthers(Display* dpy, int size, int* x, int* y);
+
+// The window's top-left corner on the screen.
+void windowOrigin(Display* dpy, Window w, int* x, int* y);
+
 // Presses and releases `key` while the modifier keys `mods` are held.
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods = {});
 
