@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CStatusLine.h"
+#include "app/overlay/CStatusLine.h"
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"

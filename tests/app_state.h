@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CDemoFlight.h"
-#include "app/CHeldKeys.h"
+#include "app/flight/CDemoFlight.h"
+#include "app/flight/CHeldKeys.h"
 #include "app/project_main.h"
 
 namespace apptest {

@@ -32,13 +32,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/CFlightState.h"
-#include "app/CHeldKeys.h"
-#include "app/CStatusLine.h"
 #include "app/controls.h"
-#include "app/helppanel.h"
+#include "app/flight/CFlightState.h"
+#include "app/flight/CHeldKeys.h"
+#include "app/overlay/CStatusLine.h"
+#include "app/overlay/helppanel.h"
+#include "app/platform/sound.h"
 #include "app/project_main.h"
-#include "app/sound.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CDemoFlight.h"
-#include "app/CFlightState.h"
+#include "app/flight/CDemoFlight.h"
+#include "app/flight/CFlightState.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/CFlightState.h"
+#include "app/flight/CFlightState.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"

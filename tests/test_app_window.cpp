@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/helppanel.h"
-#include "app/pngwrite.h"
+#include "app/overlay/helppanel.h"
+#include "app/platform/pngwrite.h"
+#include "app/platform/screenshot.h"
 #include "app/project_main.h"
-#include "app/screenshot.h"
 #include "app_state.h"
 #include "support/GlState.h"
 #include "support/GlTestWindow.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CCommandLine.h"
 #include "app/controls.h"
+#include "app/shell/CCommandLine.h"
 #include "support/ReadmeControls.h"
 #include "support/RunProgram.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CFrameRate.h"
-#include "app/framecount.h"
+#include "app/overlay/CFrameRate.h"
+#include "app/overlay/framecount.h"
 
 namespace {
 

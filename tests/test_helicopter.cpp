@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/texturetable.h"
 #include "model/CHelicopter.h"
 #include "model_gl.h"
 #include "scene/auxdib.h"
-#include "scene/texturetable.h"
 
 namespace {
 

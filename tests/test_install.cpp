@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/controls.h"
-#include "scene/texturetable.h"
+#include "core/texturetable.h"
 #include "support/FirstFrame.h"
 #include "support/Hardening.h"
 #include "support/RunProgram.h"

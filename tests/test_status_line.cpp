@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/CStatusLine.h"
-#include "app/framecount.h"
+#include "app/overlay/CStatusLine.h"
+#include "app/overlay/framecount.h"
 #include "app/project_main.h"
 #include "app_state.h"
 #include "support/GlState.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CTextureFolder.h"
+#include "app/shell/CTextureFolder.h"
 #include "support/RunProgram.h"
 #include "support/TextureNames.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/xerrors.h"
+#include "app/platform/xerrors.h"
 #include "support/XProgram.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/pngwrite.h"
+#include "app/platform/pngwrite.h"
+#include "core/texturetable.h"
 #include "scene/CWorld.h"
 #include "scene/bmpload.h"
-#include "scene/texturetable.h"
 
 namespace {
 

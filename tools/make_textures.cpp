@@ -24,7 +24,7 @@
 #include <system_error>
 #include <vector>
 
-#include "scene/texturetable.h"
+#include "core/texturetable.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/pngwrite.h"
+#include "app/platform/pngwrite.h"
 #include "support/FirstFrame.h"
 #include "support/XProgram.h"
 

@@ -2,8 +2,8 @@
 // scene. Their meaning is given where they are declared, in project_main.h.
 #include <GL/gl.h>
 
-#include "app/CDemoFlight.h"
-#include "app/CHeldKeys.h"
+#include "app/flight/CDemoFlight.h"
+#include "app/flight/CHeldKeys.h"
 #include "app/project_main.h"
 
 GLint winWidth = 600, winHeight = 600;

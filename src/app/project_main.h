@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
+#include "core/texturetable.h"
 #include "scene/CWorld.h"
-#include "scene/texturetable.h"
 
 class HeldKeys;
 class DemoFlight;

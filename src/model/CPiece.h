@@ -11,7 +11,7 @@
 
 // The texture table slots the model binds, kSteelTexture (rotors), kCamouflageTexture (body,
 // cabin frame, fin) and kGlassTexture (canopy), are named with the others in the table's header.
-#include "scene/texturetable.h"
+#include "core/texturetable.h"
 
 // What a piece draws, with the GLU parameters it draws it with.
 struct Primitive {

@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "core/CDrawCache.h"
+#include "core/texturetable.h"
 #include "scene/CGroundCache.h"
 #include "scene/CWorld.h"
-#include "scene/texturetable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/pngwrite.h"
+#include "app/platform/pngwrite.h"
 
 namespace testgl {
 

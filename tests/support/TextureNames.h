@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "scene/texturetable.h"
+#include "core/texturetable.h"
 
 namespace testgl {
 

@@ -1,0 +1,72 @@
+#include "app/flight/CFlightState.h"
+
+#include "app/project_main.h"
+
+FlightPhase FlightState::phase() {
+  const AnimationStep step = installedAnimation();
+  if (step == takeOffAnimation) {
+    return FlightPhase::TakingOff;
+  }
+  if (step == landingAnimation) {
+    return FlightPhase::Landing;
+  }
+  if (step == flyingAnimation || flight) {
+    return FlightPhase::Flying;
+  }
+  return FlightPhase::Grounded;
+}
+
+const char* FlightState::phaseName(FlightPhase phase) {
+  switch (phase) {
+    case FlightPhase::Grounded:
+      return "grounded";
+    case FlightPhase::TakingOff:
+      return "taking off";
+    case FlightPhase::Flying:
+      return "flying";
+    case FlightPhase::Landing:
+      return "landing";
+  }
+  return "grounded";
+}
+
+bool FlightState::startTakeOff() {
+  // flight turns true only once the climb is done, so a take-off or a landing in progress
+  // starts the take-off again from where the helicopter hangs.
+  if (flight) {
+    return false;
+  }
+  setAnimation(takeOffAnimation);
+  height = 0;
+  helispeed = kTakeOffStartSpeed;
+  return true;
+}
+
+bool FlightState::startLanding() {
+  if (!flight) {
+    return false;
+  }
+  setAnimation(landingAnimation);
+  flight = false;
+  return true;
+}
+
+void FlightState::reset() {
+  myWorld.resetWorld();
+  xeye = kResetEye[0];
+  yeye = kResetEye[1];
+  zeye = kResetEye[2];
+  xref = yref = zref = 0;
+  Vx = 0;
+  Vy = 1;
+  Vz = 0;
+  vangle = kResetFieldOfView;
+  dnear = kResetNear;
+  dfar = kResetFar;
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  // Whatever animation ran stops at once. helispeed, height and the animations' clocks stay:
+  // the next take-off sets the first two again.
+  setAnimation(nullptr);
+  flight = false;
+}

@@ -1,0 +1,28 @@
+// The flight's state in one place: which of its four phases the helicopter is in, and the changes
+// between them (a take-off, a landing, a reset) that the keys, the menu and the demo flight ask
+// for. The phase is read from what the shell already holds (the installed animation and
+// `flight`), so nothing new can fall out of step with them.
+#ifndef HOVERDRIFT_APP_FLIGHT_CFLIGHTSTATE_H
+#define HOVERDRIFT_APP_FLIGHT_CFLIGHTSTATE_H
+
+enum class FlightPhase { Grounded, TakingOff, Flying, Landing };
+
+class FlightState {
+ public:
+  // The phase now: grounded with no animation, taking off during the spin-up and the climb,
+  // flying, landing during the descent and the spin-down.
+  static FlightPhase phase();
+  // The phase in a few lower-case words, as the program shows it to the user.
+  static const char* phaseName(FlightPhase phase);
+
+  // `t`: a take-off from where the helicopter is, unless it is flying; during a take-off or a
+  // landing it starts again from where the helicopter hangs. True if one started.
+  static bool startTakeOff();
+  // `l`: a landing, only while flying. True if one started.
+  static bool startLanding();
+  // The menu's Reset: the helicopter, the light and the camera as after a fresh start (the eye
+  // at (3, 3, 7)), lighting off, and whatever animation ran stopped at once, grounded.
+  static void reset();
+};
+
+#endif  // HOVERDRIFT_APP_FLIGHT_CFLIGHTSTATE_H

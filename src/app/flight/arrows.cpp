@@ -1,0 +1,127 @@
+// What the arrow keys do, pressed once or held: the camera target's pan, the climb and the turn,
+// and the moves along the helicopter's axes, with the rules of when each may happen. A press and
+// a step of a hold differ only in their amounts.
+#include <GL/glut.h>
+
+#include "app/flight/CFlightState.h"
+#include "app/flight/CHeldKeys.h"
+#include "app/flight/camera.h"
+#include "app/project_main.h"
+
+const ArrowAmounts kArrowPress = {kFlyStep, kShiftClimbStep, kShiftTurn, kShiftEyeTurnRequest,
+                                  kPanStep};
+
+// A step of a hold is a kStepsPerSecond-th of a second at the held speeds; the eye's share of the
+// turn is the press's.
+const ArrowAmounts kArrowHeldStep = {
+    kHeldFlySpeed / kStepsPerSecond, kHeldClimbSpeed / kStepsPerSecond,
+    kHeldTurnSpeed / kStepsPerSecond,
+    kHeldTurnSpeed / kStepsPerSecond*(kShiftEyeTurnRequest / kShiftTurn),
+    static_cast<GLfloat>(kHeldPanSpeed / kStepsPerSecond)};
+
+namespace {
+
+// Each held arrow moves in this order within a step.
+constexpr int kArrowKeys[] = {GLUT_KEY_UP, GLUT_KEY_DOWN, GLUT_KEY_LEFT, GLUT_KEY_RIGHT};
+
+// A step of the helicopter within the flight limits; the eye follows only an accepted step, and
+// the camera looks at the helicopter in any case (undoing a CTRL pan). True if accepted.
+bool flyStep(GLdouble tx, GLdouble ty, GLdouble tz) {
+  const bool accepted = myWorld.moveHelicopter(tx, ty, tz);
+  if (accepted) {
+    moveEyeWithHelicopter(tx, ty, tz);
+  }
+  setReferenceToHelicopter();
+  return accepted;
+}
+
+// CTRL and an arrow: the camera target moves, the helicopter does not.
+void panTarget(int key, GLfloat pan) {
+  switch (key) {
+    case GLUT_KEY_UP:
+      zref += pan;
+      break;
+    case GLUT_KEY_DOWN:
+      zref -= pan;
+      break;
+    case GLUT_KEY_LEFT:
+      xref += pan;
+      break;
+    case GLUT_KEY_RIGHT:
+      xref -= pan;
+      break;
+  }
+}
+
+// SHIFT and an arrow while flying: climb, descend, or turn about the helicopter's own vertical
+// axis with the eye turning along (by 0.7 of the request, so it lags the helicopter a little).
+void climbOrTurn(int key, const ArrowAmounts& a) {
+  switch (key) {
+    case GLUT_KEY_UP:
+      if (flyStep(0, a.climb, 0)) {
+        height += a.climb;
+      }
+      break;
+    case GLUT_KEY_DOWN:
+      if (flyStep(0, -a.climb, 0)) {
+        height -= a.climb;
+      }
+      break;
+    case GLUT_KEY_LEFT:
+      myWorld.modelRotate(1, -a.turn);
+      turnEyeAboutHelicopter(-a.eyeTurnRequest, 1);
+      break;
+    case GLUT_KEY_RIGHT:
+      myWorld.modelRotate(1, a.turn);
+      turnEyeAboutHelicopter(a.eyeTurnRequest, 1);
+      break;
+  }
+}
+
+// An arrow without a modifier (or with one that means nothing alone) while flying: a step along
+// the helicopter's nose or its side.
+void flyAlong(int key, GLdouble distance) {
+  switch (key) {
+    case GLUT_KEY_UP:
+      flyStep(0, 0, distance);
+      break;
+    case GLUT_KEY_DOWN:
+      flyStep(0, 0, -distance);
+      break;
+    case GLUT_KEY_LEFT:
+      flyStep(distance, 0, 0);
+      break;
+    case GLUT_KEY_RIGHT:
+      flyStep(-distance, 0, 0);
+      break;
+  }
+}
+
+}  // namespace
+
+void arrowAction(int key, int modifiers, const ArrowAmounts& amounts) {
+  if (modifiers == GLUT_ACTIVE_CTRL) {
+    panTarget(key, amounts.pan);
+  } else if (FlightState::phase() != FlightPhase::Flying) {
+    // On the ground, taking off or landing the arrows do nothing.
+  } else if (modifiers == GLUT_ACTIVE_SHIFT) {
+    climbOrTurn(key, amounts);
+  } else {
+    // No modifier, ALT, or SHIFT with CTRL: the plain move.
+    flyAlong(key, amounts.fly);
+  }
+}
+
+void heldMotionStep() {
+  const HeldKeys& keys = heldKeys();
+  bool moved = false;
+  for (int key : kArrowKeys) {
+    if (keys.moving(key)) {
+      arrowAction(key, keys.modifiers(), kArrowHeldStep);
+      moved = true;
+    }
+  }
+  if (moved) {
+    glutPostRedisplay();
+  }
+}

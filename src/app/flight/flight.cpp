@@ -1,0 +1,100 @@
+// The flight animations: take-off, flying and landing, one step per call, the rotors turning by
+// the clock time since each animation's own previous step.
+#include <GL/glut.h>
+
+#include <chrono>
+
+#include "app/flight/camera.h"
+#include "app/project_main.h"
+
+namespace {
+
+// The rotor turn of one animation step, in degrees: the clock ticks since that animation's
+// previous step (at most kMaxTicksPerStep) times the rotor speed before this step changes it.
+// oldTime and newTime are the calling animation's own clock memories.
+GLdouble rotorTurnOfStep(Milliseconds& oldTime, Milliseconds& newTime) {
+  newTime = millisecondClock();
+  // The difference is taken in 64 bits, which no run of the program can overflow; only the
+  // capped count, at most kMaxTicksPerStep, is narrowed to the int the speeds were tuned with.
+  const Milliseconds elapsed = newTime - oldTime;
+  const int time = elapsed > kMaxTicksPerStep ? kMaxTicksPerStep : static_cast<int>(elapsed);
+  oldTime = newTime;
+  // The tick count is widened to float, and the float product kept as a double.
+  const GLdouble theta = time * helispeed;
+  return theta;
+}
+// Added to every reading: 0 but in tests that move the clock to a far point of a long run.
+Milliseconds gClockOffset = 0;
+}  // namespace
+
+Milliseconds millisecondClock() {
+  using std::chrono::steady_clock;
+  static const steady_clock::time_point origin = steady_clock::now();
+  // 64 bits of milliseconds: a demo left running for months never wraps (an int would after
+  // 24.8 days).
+  return std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - origin)
+             .count() +
+         gClockOffset;
+}
+
+void setMillisecondClockOffset(Milliseconds offset) {
+  gClockOffset = offset;
+}
+
+void takeOffAnimation() {
+  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds newTime = oldTime;
+  const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
+
+  // helispeed is widened to double for the comparison and the growth, as the speeds were tuned.
+  if (helispeed <= kSpinUpEndSpeed) {
+    helispeed = helispeed + helispeed * kSpinUpGrowthPerStep;
+    myWorld.animate(theta);
+  } else {
+    myWorld.animate(theta);
+    myWorld.translate(0, kLiftStep, 0);
+    height = height + kLiftStep;
+    vangle = vangle + kClimbWideningPerStep;
+    moveEyeWithHelicopter(0, kLiftStep, 0);
+    setReferenceToHelicopter();
+  }
+  // 0.05 is not exact in single precision: 80 steps fall just short of 4, the 81st passes it.
+  if (height >= kTakeOffHeight) {
+    setAnimation(flyingAnimation);
+    flight = true;
+  }
+  glutPostRedisplay();
+}
+
+void flyingAnimation() {
+  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds newTime = oldTime;
+  const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
+
+  myWorld.animate(theta);
+  glutPostRedisplay();
+}
+
+void landingAnimation() {
+  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds newTime = oldTime;
+  const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
+
+  if (height >= 0) {
+    // The rotors keep the flying speed until the helicopter is down.
+    myWorld.animate(theta);
+    myWorld.translate(0, -kLiftStep, 0);
+    height = height - kLiftStep;
+    moveEyeWithHelicopter(0, -kLiftStep, 0);
+    setReferenceToHelicopter();
+  } else {
+    helispeed = helispeed - kSpinDownPerStep;
+    myWorld.animate(theta);
+  }
+  if (helispeed <= 0) {
+    setAnimation(nullptr);
+    helispeed = 0;
+    height = 0;
+  }
+  glutPostRedisplay();
+}

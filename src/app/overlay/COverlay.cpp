@@ -1,0 +1,55 @@
+#include "app/overlay/COverlay.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+// The veil's colour: black at 70 % cover.
+constexpr GLfloat kVeilColour[4] = {0.0f, 0.0f, 0.0f, 0.7f};
+}  // namespace
+
+const OverlayFont Overlay::kPanelFont = {GLUT_BITMAP_9_BY_15, 9, 17, 4};
+const OverlayFont Overlay::kLineFont = {GLUT_BITMAP_8_BY_13, 8, 15, 3};
+const GLfloat Overlay::kTextColour[3] = {1.0f, 1.0f, 1.0f};
+
+Overlay::Overlay() {
+  glGetIntegerv(GL_VIEWPORT, viewport_);
+
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, viewport_[2], 0, viewport_[3], -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Overlay::~Overlay() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+void Overlay::veil(int left, int bottom, int right, int top) const {
+  glColor4fv(kVeilColour);
+  glRecti(left, bottom, right, top);
+}
+
+void Overlay::text(const OverlayFont& font, const GLfloat* colour, int x, int baseline,
+                   const char* text) const {
+  // The raster position takes the current colour: it goes first.
+  glColor3fv(colour);
+  glRasterPos2i(x, baseline);
+  glutBitmapString(font.glutFont, reinterpret_cast<const unsigned char*>(text));
+}

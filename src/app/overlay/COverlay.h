@@ -1,0 +1,51 @@
+// Drawing over the finished frame in window pixels: the help panel and the status line both go
+// through this one piece, so they look alike and put GL back alike.
+//
+// An Overlay is a guard: made, it saves every attribute, the client's pixel store (the bitmap
+// fonts unpack their glyphs through it) and both matrices with the matrix mode, and sets window
+// pixels (0, 0 at the bottom left) with no depth test, culling, lighting or texturing and with
+// blending on; destroyed, it puts all of that back, so the scene beneath it, and every frame after
+// it, is drawn as if it had never been there.
+#ifndef HOVERDRIFT_APP_OVERLAY_COVERLAY_H
+#define HOVERDRIFT_APP_OVERLAY_COVERLAY_H
+
+#include <GL/gl.h>
+
+// A GLUT bitmap font with the measures the layout needs, in pixels.
+struct OverlayFont {
+  void* glutFont;
+  int charWidth;   // every character's advance: the fonts used are fixed-width
+  int lineHeight;  // between baselines
+  int descent;     // below the baseline
+};
+
+class Overlay {
+ public:
+  // The help panel's font: 9 x 15, lines 17 pixels apart.
+  static const OverlayFont kPanelFont;
+  // The status line's font: 8 x 13, so that a whole line of readings fits a 600-pixel window.
+  static const OverlayFont kLineFont;
+  // White: reads on the veil wherever the overlay lies.
+  static const GLfloat kTextColour[3];
+
+  Overlay();
+  ~Overlay();
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+
+  // The viewport's size in pixels, read when the overlay began.
+  int width() const { return viewport_[2]; }
+  int height() const { return viewport_[3]; }
+
+  // A dark, partly transparent rectangle in window pixels: white text on it reads on the bright
+  // sky as on the ground.
+  void veil(int left, int bottom, int right, int top) const;
+  // `text` in `font` and `colour`, its first character's baseline starting at (x, baseline).
+  void text(const OverlayFont& font, const GLfloat* colour, int x, int baseline,
+            const char* text) const;
+
+ private:
+  GLint viewport_[4];
+};
+
+#endif  // HOVERDRIFT_APP_OVERLAY_COVERLAY_H

@@ -1,0 +1,51 @@
+// The status line: one line across the bottom of the window, switched on and off by i, with the
+// flight's phase, the helicopter's height, heading and distance from the middle against the
+// flight limit, the rotor speed and the frames a second. Off at start, so the first frames are
+// the scene alone; drawn through Overlay like the help panel, so every GL state goes back.
+#ifndef HOVERDRIFT_APP_OVERLAY_CSTATUSLINE_H
+#define HOVERDRIFT_APP_OVERLAY_CSTATUSLINE_H
+
+#include <string>
+
+#include "app/flight/CFlightState.h"
+
+class StatusLine {
+ public:
+  // What the line shows.
+  struct Reading {
+    FlightPhase phase;
+    // World units above where the helicopter stands at start.
+    double height;
+    // Degrees, 0 to below 360: 0 the way the nose points at start (+z), growing as the
+    // helicopter turns right (SHIFT+RIGHT), as on a compass.
+    double heading;
+    // World units from the vertical axis through the middle of the ground, horizontally: a move
+    // is refused at the flight limit, World::kMaxHorizontalDistance.
+    double distance;
+    // Revolutions a minute; 0 on the ground, where no animation turns the rotors.
+    double rotorRpm;
+    // Frames a second over the last second of drawing, when known.
+    bool rateKnown;
+    double framesPerSecond;
+  };
+
+  // Pixels of the line: its veil's height from the window's bottom edge, and the room between
+  // the veil's edges and the text.
+  static constexpr int kPadding = 4;  // pixels
+  static int veilHeight();
+
+  // True while shown; off at start.
+  static bool shown();
+  static void toggle();
+
+  // The reading now, from the shell's globals, the world and the frame count.
+  static Reading read();
+  // The line for a reading, e.g.
+  // "flying  height 4.0  heading 30  range 10.0/86  101 rpm  60 fps"; "--" for a rate not known.
+  static std::string text(const Reading& reading);
+
+  // Draws read()'s line over whatever the frame holds, across the bottom of the viewport.
+  static void draw();
+};
+
+#endif  // HOVERDRIFT_APP_OVERLAY_CSTATUSLINE_H

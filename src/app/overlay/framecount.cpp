@@ -1,0 +1,29 @@
+#include "app/overlay/framecount.h"
+
+#include <cstdio>
+
+#include "app/project_main.h"
+
+namespace {
+FrameRate gLastSecond(kStatusRateWindow);
+FrameRate gReport(kReportRateWindow);
+bool gReporting = false;
+}  // namespace
+
+void countFrame() {
+  const FrameRate::Milliseconds now = millisecondClock();
+  gLastSecond.frameDrawn(now);
+  if (gReporting && gReport.frameDrawn(now)) {
+    // A line at a time, at once: the reader may be a pipe.
+    std::printf("%s\n", gReport.report().c_str());
+    std::fflush(stdout);
+  }
+}
+
+void reportFrameRate() {
+  gReporting = true;
+}
+
+const FrameRate& lastSecondFrameRate() {
+  return gLastSecond;
+}

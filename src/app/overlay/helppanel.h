@@ -1,0 +1,14 @@
+// The controls drawn over the scene, in window pixels, switched on and off by h and F1.
+#ifndef HOVERDRIFT_APP_OVERLAY_HELPPANEL_H
+#define HOVERDRIFT_APP_OVERLAY_HELPPANEL_H
+
+// True while the panel is shown; off at start.
+bool helpShown();
+void toggleHelp();
+
+// Draws the panel over whatever the frame holds, into the top left corner of the viewport. Every
+// GL state it touches is put back, so the scene beneath it, and every frame after it, is drawn as
+// if it had never been there.
+void drawHelpPanel();
+
+#endif  // HOVERDRIFT_APP_OVERLAY_HELPPANEL_H

@@ -1,0 +1,162 @@
+#include "app/shell/CCommandLine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "app/controls.h"
+
+#ifndef HOVERDRIFT_VERSION
+#error "the build hands the version over as HOVERDRIFT_VERSION"
+#endif
+
+namespace {
+
+const char* const kProgramName = "hoverdrift";
+
+// GLUT's own options, left in argv for glutInit; the first two take the next argument as their
+// value.
+const char* const kGlutOptionsWithValue[] = {"-display", "-geometry"};
+const char* const kGlutFlags[] = {"-direct", "-indirect", "-iconic", "-gldebug", "-sync"};
+
+const char kTexturesOption[] = "--textures";
+// The same with its value in one argument: --textures=DIR.
+const char kTexturesWithValue[] = "--textures=";
+constexpr std::size_t kTexturesWithValueLength = sizeof kTexturesWithValue - 1;
+
+template <std::size_t N>
+bool isOneOf(const char* arg, const char* const (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names),
+                     [arg](const char* name) { return std::strcmp(arg, name) == 0; });
+}
+
+}  // namespace
+
+CommandLine::CommandLine(int* argc, char** argv) {
+  int kept = 1;  // argv[0] stays
+  auto fail = [this](const std::string& error) {
+    if (action_ == Action::kRun) {
+      action_ = Action::kUsageError;
+      error_ = error;
+    }
+  };
+  bool decided = false;  // by --help or --version
+  for (int i = 1; i < *argc; i++) {
+    const char* arg = argv[i];
+    const bool help = std::strcmp(arg, "--help") == 0;
+    if (help || std::strcmp(arg, "--version") == 0) {
+      if (!decided) {
+        action_ = help ? Action::kHelp : Action::kVersion;
+        error_.clear();
+        decided = true;
+      }
+    } else if (std::strcmp(arg, "--fullscreen") == 0) {
+      fullScreen_ = true;
+    } else if (std::strcmp(arg, "--fps") == 0) {
+      fps_ = true;
+    } else if (std::strcmp(arg, "--demo") == 0) {
+      demo_ = true;
+    } else if (std::strcmp(arg, "--mute") == 0) {
+      muted_ = true;
+    } else if (std::strcmp(arg, kTexturesOption) == 0) {
+      if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
+        fail("option '--textures' needs a folder");
+      } else {
+        textures_ = argv[++i];
+        texturesGiven_ = true;
+      }
+    } else if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
+      const char* value = arg + kTexturesWithValueLength;
+      if (*value == '\0') {
+        fail("option '--textures' needs a folder");
+      } else {
+        textures_ = value;
+        texturesGiven_ = true;
+      }
+    } else if (isOneOf(arg, kGlutOptionsWithValue)) {
+      if (i + 1 >= *argc) {
+        fail(std::string("option '") + arg + "' needs a value");
+      } else {
+        argv[kept++] = argv[i];
+        argv[kept++] = argv[++i];
+      }
+    } else if (isOneOf(arg, kGlutFlags)) {
+      argv[kept++] = argv[i];
+    } else if (arg[0] == '-') {
+      fail(std::string("unknown option '") + arg + "'");
+    } else {
+      fail(std::string("unexpected argument '") + arg + "'");
+    }
+  }
+  *argc = kept;
+  argv[kept] = nullptr;
+}
+
+int CommandLine::finish() const {
+  switch (action_) {
+    case Action::kHelp:
+      std::fputs(helpText().c_str(), stdout);
+      return kCommandLineDoneStatus;
+    case Action::kVersion:
+      std::fputs(versionText().c_str(), stdout);
+      return kCommandLineDoneStatus;
+    case Action::kUsageError:
+      std::fprintf(stderr, "%s: %s\n%s", kProgramName, error_.c_str(), usageText().c_str());
+      return kUsageErrorStatus;
+    case Action::kRun:
+      break;
+  }
+  return kCommandLineDoneStatus;
+}
+
+std::string CommandLine::versionText() {
+  return std::string(kProgramName) + " " + HOVERDRIFT_VERSION + "\n";
+}
+
+std::string CommandLine::usageText() {
+  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute] [GLUT "
+         "options]\n"
+         "       hoverdrift --help | --version\n";
+}
+
+std::string CommandLine::helpText() {
+  std::string text = usageText();
+  text +=
+      "\n"
+      "Fly a helicopter over a ground of coloured squares inside a textured sky.\n"
+      "\n"
+      "Options:\n"
+      "  --textures DIR  read the seven textures from DIR\n"
+      "  --fullscreen    start full screen (f or F11 leaves it)\n"
+      "  --fps           print the frames a second every five seconds while drawing\n"
+      "  --demo          fly a tour by itself until any key or mouse button takes over\n"
+      "  --mute          start with the rotor sound muted (m unmutes it)\n"
+      "  --help          show this help and exit\n"
+      "  --version       show the version and exit\n"
+      "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
+      "-direct, -indirect, -iconic, -gldebug, -sync.\n"
+      "\n"
+      "Controls in the window:\n";
+  std::size_t inputWidth = 0;
+  for (int i = 0; i < kControlCount; i++) {
+    inputWidth = std::max(inputWidth, std::strlen(kControls[i].input));
+  }
+  for (int i = 0; i < kControlCount; i++) {
+    std::string input = kControls[i].input;
+    input.resize(inputWidth, ' ');
+    text += "  " + input + "  " + kControls[i].effect + "\n";
+  }
+  text +=
+      "\n"
+      "Without --textures the textures are read from the first of these folders that exists:\n"
+      "./texture/ in the working directory, texture/ beside the program,\n"
+      "../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from the program's\n"
+      "folder.\n"
+      "\n"
+      "The rotor sound plays through OpenAL; without a sound device the program says so in\n"
+      "one line and runs silent.\n"
+      "\n"
+      "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
+      "2 for a wrong command line.\n";
+  return text;
+}

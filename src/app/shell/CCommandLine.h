@@ -1,0 +1,72 @@
+// The program's command line: its own options are read and taken out of argv before glutInit,
+// so that --help and --version answer without an X display; GLUT's own options stay in argv, in
+// their order, for glutInit to read.
+//
+//   --help            the usage, the options and the controls on standard output; status 0
+//   --version         "hoverdrift" and the version on standard output; status 0
+//   --textures DIR    read the seven textures from DIR (also --textures=DIR)
+//   --fullscreen      open the window full screen
+//   --fps             print the frames a second to standard output every five seconds of drawing
+//   --demo            fly a tour by itself until any key or mouse button takes over
+//   --mute            start with the rotor sound muted (m unmutes it)
+//
+// GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
+// -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
+// is a usage error: the usage on standard error, status 2.
+#ifndef HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
+#define HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
+
+#include <cstdio>
+#include <string>
+
+// Exit statuses of the command line: a usage error has a status of its own, apart from the 1 of a
+// texture that cannot be loaded.
+constexpr int kCommandLineDoneStatus = 0;
+constexpr int kUsageErrorStatus = 2;
+
+class CommandLine {
+ public:
+  enum class Action {
+    kRun,         // open the window
+    kHelp,        // print the help and end
+    kVersion,     // print the version and end
+    kUsageError,  // print what was wrong and the usage, and end
+  };
+
+  // Reads argv[1] .. argv[*argc - 1]. The program's own options are removed from argv and *argc
+  // shrinks to match (argv[*argc] stays null); GLUT's options and their values keep their order.
+  // A --help or --version anywhere decides (the first of them), whatever else stands there;
+  // otherwise the first error does.
+  CommandLine(int* argc, char** argv);
+
+  Action action() const { return action_; }
+  // For kUsageError: what was wrong, e.g. "unknown option '--fly'".
+  const std::string& error() const { return error_; }
+  // The folder of --textures (the last one given), or null when none was given.
+  const char* textures() const { return texturesGiven_ ? textures_.c_str() : nullptr; }
+  bool fullScreen() const { return fullScreen_; }
+  bool fps() const { return fps_; }
+  bool demo() const { return demo_; }
+  bool muted() const { return muted_; }
+
+  // For any action but kRun: prints what that action prints (the help or the version on standard
+  // output; the error and the usage on standard error) and answers the status to exit with.
+  int finish() const;
+
+  // The texts, as finish() prints them.
+  static std::string helpText();
+  static std::string versionText();
+  static std::string usageText();
+
+ private:
+  Action action_ = Action::kRun;
+  std::string error_;
+  std::string textures_;
+  bool texturesGiven_ = false;
+  bool fullScreen_ = false;
+  bool fps_ = false;
+  bool demo_ = false;
+  bool muted_ = false;
+};
+
+#endif  // HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H

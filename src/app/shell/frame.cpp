@@ -1,0 +1,48 @@
+// One frame: the projection and the camera from the globals, then the scene, the help panel and
+// the status line when they are shown and a screenshot when one was asked for, then the swap.
+// Every frame is counted, for the frames a second.
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <algorithm>
+
+#include "app/overlay/CStatusLine.h"
+#include "app/overlay/framecount.h"
+#include "app/overlay/helppanel.h"
+#include "app/platform/screenshot.h"
+#include "app/project_main.h"
+
+GLdouble projectionFieldOfView() {
+  return std::min(vangle, kMaxProjectionFieldOfView);
+}
+
+void beginFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(projectionFieldOfView(), windowAspect, dnear, dfar);
+
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(xeye, yeye, zeye, xref, yref, zref, Vx, Vy, Vz);
+
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
+void display() {
+  countFrame();
+  beginFrame();
+  myWorld.drawObject(textures);
+  if (helpShown()) {
+    drawHelpPanel();
+  }
+  if (StatusLine::shown()) {
+    StatusLine::draw();
+  }
+  saveRequestedScreenshot();
+
+  glFlush();
+  glutSwapBuffers();
+}

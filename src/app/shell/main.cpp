@@ -1,0 +1,68 @@
+// Hoverdrift: a helicopter to take off, fly and land over a ground of coloured squares inside a
+// sky sphere. The controls are listed in kControls, src/app/controls.cpp.
+#include <GL/freeglut.h>
+
+#include <cstdio>
+
+#include "app/flight/CDemoFlight.h"
+#include "app/overlay/framecount.h"
+#include "app/platform/sound.h"
+#include "app/platform/xerrors.h"
+#include "app/project_main.h"
+#include "app/shell/CCommandLine.h"
+
+int main(int argc, char** argv) {
+  // myWorld, with the whole helicopter and the light, was built by static initialisation.
+  // The program's own options come first and leave GLUT's in argv: --help and --version, a wrong
+  // command line and missing textures all answer before anything needs a display.
+  const CommandLine options(&argc, argv);
+  if (options.action() != CommandLine::Action::kRun) {
+    return options.finish();
+  }
+  chooseTextureFolder(options.textures(), argv[0]);
+  // The window's place and size are set before glutInit, so that GLUT's -geometry overrides them.
+  glutInitWindowPosition(kWindowX, kWindowY);
+  glutInitWindowSize(winWidth, winHeight);
+  // X errors about windows of other programs that have gone must not end this one, not even
+  // the ones freeglut meets inside glutInit.
+  installXErrorHandler(argc, argv);
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutCreateWindow(kWindowTitle);
+  if (options.fullScreen()) {
+    toggleFullScreen();
+  }
+  if (options.fps()) {
+    reportFrameRate();
+  }
+  glClearColor(0, 0, 0, 1);
+  init();
+  menu();
+
+  glutDisplayFunc(display);
+  glutMotionFunc(mouseMotion);
+  // The key and button callbacks end the demo flight and keep the held arrows, then hand over to
+  // mouseAction, keyboardAction and processSpecialKeys.
+  glutMouseFunc(mouseButton);
+  glutKeyboardFunc(keyPressed);
+  glutSpecialFunc(specialKeyPressed);
+  glutSpecialUpFunc(specialKeyReleased);
+  glutMenuStatusFunc(menuStatus);
+  setUpKeyRepeat();
+  glutReshapeFunc(reshape);
+  // No animation runs yet: the keys, the menu and the animations install and remove their own.
+  if (options.demo()) {
+    demoFlight().start();
+  }
+
+  glutAttachMenu(GLUT_RIGHT_BUTTON);
+  // Closing the window from the window manager ends the program as Quit does, with status 0.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
+
+  std::printf("%s\n", kControlsHint);
+  std::fflush(stdout);
+  // No sound device is an ordinary case: one line says so and the program runs silent.
+  startSound(options.muted());
+  glutMainLoop();
+  return 0;
+}
