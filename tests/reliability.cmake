@@ -19,3 +19,18 @@ endif()
 # lights switched through the menu; the process's memory must stay flat.
 hoverdrift_gl_test(test_long_frames SOURCES test_long_frames.cpp LIBS hoverdrift_app)
 add_dependencies(test_long_frames textures)
+# The sanitizer runtime's defaults in every executable of a sanitizer build, and LeakSanitizer's
+# check beside a dynamic TLS block where the runtime misreads one without them.
+if(HOVERDRIFT_SANITIZE)
+  add_library(leak_check_tls_module MODULE leak_check_tls_module.cpp)
+  add_executable(leak_check_fixture leak_check_fixture.cpp)
+  target_include_directories(leak_check_fixture PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(leak_check_fixture PRIVATE ${CMAKE_DL_LIBS})
+  hoverdrift_gl_test(test_sanitizer_defaults SOURCES test_sanitizer_defaults.cpp
+    LIBS hoverdrift_testx hoverdrift_testrun)
+  target_compile_definitions(test_sanitizer_defaults PRIVATE
+    LEAK_CHECK_FIXTURE="$<TARGET_FILE:leak_check_fixture>"
+    LEAK_CHECK_TLS_MODULE="$<TARGET_FILE:leak_check_tls_module>")
+  add_dependencies(test_sanitizer_defaults leak_check_fixture leak_check_tls_module hoverdrift
+    textures)
+endif()

@@ -1,0 +1,23 @@
+// The sanitizer runtime's defaults for every executable of a sanitizer build (cmake/sanitize.cmake
+// links this file into each). The runtime reads them before ASAN_OPTIONS, which can still set any
+// of them otherwise.
+
+// intercept_tls_get_addr=0 works around a fault of GCC 12.2's sanitizer runtime with glibc 2.36.
+// Intercepting __tls_get_addr, the runtime's DTLS_on_tls_get_addr takes any dynamic TLS block that
+// starts 16 bytes past a page boundary for one of glibc 2.19's, with its size and start in the 16
+// bytes before it ("glibc >=2.19 suspected" at verbosity=2). Under AddressSanitizer those bytes
+// are the heap chunk's own header, so LeakSanitizer's tracer later scans from a small number made
+// of it and dies ("Tracer caught signal 11: addr=0xe80", "LeakSanitizer has encountered a fatal
+// error") after every test of a program has passed. Mesa's shader compiler (libLLVM-15, with a
+// 24-byte TLS block in each thread that compiles) made such a block now and then in the GL test
+// programs. Shown without any of this project's code: threads that each take a dlopen'ed module's
+// 24-byte TLS block after a different number of 24-byte allocations crash the tracer in 7 runs of
+// 10 with the interception, in none without it, and the 77 bytes that program leaks on purpose are
+// reported every time; leak_check_fixture places the block there at once (test_sanitizer_defaults).
+// Without the interception the dynamic TLS blocks are scanned as the heap blocks they are: none of
+// that program's 300 live blocks was taken for a leak.
+//
+// handle_abort=1: an abort() (a failed glibc or library check) prints its stack, as a crash does.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0:handle_abort=1";
+}
