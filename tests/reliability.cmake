@@ -19,6 +19,15 @@ endif()
 # lights switched through the menu; the process's memory must stay flat.
 hoverdrift_gl_test(test_long_frames SOURCES test_long_frames.cpp LIBS hoverdrift_app)
 add_dependencies(test_long_frames textures)
+# What the tests' runners save of a process that hangs or crashes, and what a test program saves
+# of its own crash, with a fixture that does either on request.
+add_executable(process_state_fixture process_state_fixture.cpp)
+target_link_libraries(process_state_fixture PRIVATE hoverdrift_testprocess)
+hoverdrift_gl_test(test_process_state SOURCES test_process_state.cpp
+  LIBS hoverdrift_testx hoverdrift_testrun)
+target_compile_definitions(test_process_state PRIVATE
+  FIXTURE="$<TARGET_FILE:process_state_fixture>")
+add_dependencies(test_process_state process_state_fixture)
 # The sanitizer runtime's defaults in every executable of a sanitizer build, and LeakSanitizer's
 # check beside a dynamic TLS block where the runtime misreads one without them.
 if(HOVERDRIFT_SANITIZE)

@@ -6,17 +6,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+
+#include "support/ProcessState.h"
 
 extern char** environ;
 
 namespace runprog {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// How long the pipes are read after the program was killed at its limit.
+constexpr auto kAfterKill = std::chrono::seconds(5);
+constexpr auto kWaitPause = std::chrono::milliseconds(10);
 
 std::vector<std::string> environment(const std::vector<std::string>& set,
                                      const std::vector<std::string>& unset) {
@@ -81,10 +90,11 @@ Result run(const std::vector<std::string>& args, const std::string& dir,
     close(outPipe[1]);
     close(errPipe[0]);
     close(errPipe[1]);
+    procstate::allowTracing();
+    procstate::allowCore();
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
       _exit(126);
     }
-    alarm(static_cast<unsigned>(limitSeconds));
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -96,12 +106,28 @@ Result run(const std::vector<std::string>& args, const std::string& dir,
     return result;
   }
   // Both pipes are read as they fill, so that a program that writes much to one of them never
-  // waits on the other.
+  // waits on the other. A program still running at the limit has its state saved, then is
+  // killed; what it started and left running may still hold the pipes open, so reading ends a
+  // little later whatever they do.
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* into[2] = {&result.out, &result.err};
   int open = 2;
+  auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
+  bool killed = false;
   while (open > 0) {
-    if (poll(fds, 2, -1) < 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      if (killed) {
+        break;
+      }
+      procstate::saveRunning(pid, args[0]);
+      kill(pid, SIGKILL);
+      killed = true;
+      deadline = Clock::now() + kAfterKill;
+      continue;
+    }
+    if (poll(fds, 2, static_cast<int>(left)) < 0) {
       break;
     }
     for (int i = 0; i < 2; i++) {
@@ -118,10 +144,32 @@ Result run(const std::vector<std::string>& args, const std::string& dir,
       }
     }
   }
-  int wstatus = 0;
-  if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
-    result.status = WEXITSTATUS(wstatus);
+  for (pollfd& f : fds) {
+    if (f.fd >= 0) {
+      close(f.fd);
+    }
   }
+  if (!killed) {
+    // The pipes closed, but the program may still run (it closed them itself).
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        procstate::saveRunning(pid, args[0]);
+        kill(pid, SIGKILL);
+        killed = true;
+        break;
+      }
+      std::this_thread::sleep_for(kWaitPause);
+    }
+    if (!killed) {
+      procstate::saveCrashed(pid, wstatus, args[0], dir);
+      if (WIFEXITED(wstatus)) {
+        result.status = WEXITSTATUS(wstatus);
+      }
+      return result;
+    }
+  }
+  waitpid(pid, nullptr, 0);
   return result;
 }
 

@@ -17,9 +17,10 @@ struct Result {
 
 // Runs args[0] (a path) with `args` in `dir` (here, if empty), with this process's environment
 // less the variables named in `unset` and with each NAME=value of `set` put in, and waits for it.
-// A program still running after `limitSeconds` is killed. LeakSanitizer's report at exit is turned
-// off in the child: it would replace the exit status these tests are about, and the program's
-// leaks are the leak run's business.
+// A program still running after `limitSeconds` has its state saved into the test output
+// (ProcessState) and is killed; one that dumps core has its core's backtraces saved.
+// LeakSanitizer's report at exit is turned off in the child: it would replace the exit status
+// these tests are about, and the program's leaks are the leak run's business.
 Result run(const std::vector<std::string>& args, const std::string& dir = "",
            const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {},
            int limitSeconds = 120);

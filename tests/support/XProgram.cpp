@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/ProcessState.h"
+
 extern char** environ;
 
 namespace xprog {
@@ -72,6 +74,8 @@ bool Child::start(const std::vector<std::string>& args, const std::vector<std::s
     closeFiles();
     return false;
   }
+  program_ = args.empty() ? "" : args[0];
+  dir_ = dir;
   pid_ = fork();
   if (pid_ < 0) {
     closeFiles();
@@ -81,6 +85,10 @@ bool Child::start(const std::vector<std::string>& args, const std::vector<std::s
     // Only async-signal-safe calls between fork and exec. The child ends with the test, even
     // when the test is ended without a chance to clean up.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (saveState_) {
+      procstate::allowTracing();
+      procstate::allowCore();
+    }
     if (closeFd >= 0) {
       close(closeFd);
     }
@@ -107,7 +115,11 @@ bool Child::exited() {
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) {
     status_ = status;
+    const pid_t ended = pid_;
     pid_ = -1;
+    if (saveState_) {
+      procstate::saveCrashed(ended, status, program_, dir_);
+    }
     return true;
   }
   return false;
@@ -142,6 +154,9 @@ long Child::cpuTicks() const {
 }
 
 void Child::kill() {
+  if (pid_ > 0 && saveState_ && procstate::testHasFailed() && !exited()) {
+    procstate::saveRunning(pid_, program_);
+  }
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     if (!waitFor([this] { return exited(); }, std::chrono::seconds(5))) {
@@ -192,6 +207,7 @@ std::string PrivateX::start() {
   const std::vector<std::string> args = {HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
                                          "-screen",       "0",          "1280x1024x24",
                                          "-nolisten",     "tcp"};
+  server_.setSaveState(false);
   if (!server_.start(args, environmentWith({}), "", fds[0])) {
     close(fds[0]);
     close(fds[1]);
@@ -231,6 +247,7 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
   }
   mkdir(folder.c_str(), 0755);
   const std::string home = std::filesystem::absolute(folder).string();
+  process_.setSaveState(false);
   if (!process_.start({HOVERDRIFT_OPENBOX, "--sm-disable"},
                       environmentWith({"DISPLAY=" + x.name(), "HOME=" + home,
                                        "XDG_CONFIG_HOME=" + home + "/.config"}),

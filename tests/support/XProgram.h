@@ -49,12 +49,22 @@ class Child {
   // of sysconf(_SC_CLK_TCK); -1 once it has ended.
   long cpuTicks() const;
 
-  // SIGTERM, then SIGKILL if it has not ended within five seconds.
+  // SIGTERM, then SIGKILL if it has not ended within five seconds. When the running test has
+  // failed by then (it gave up waiting for the process, say), the process's state is saved
+  // first (ProcessState). A process that ends by a signal with a core has the core's backtraces
+  // saved when exited() sees it end.
   void kill();
+
+  // Whether the state is saved as kill() and exited() say: on by default, off for the X server
+  // and the window manager a test runs the program on.
+  void setSaveState(bool save) { saveState_ = save; }
 
  private:
   pid_t pid_ = -1;
   int status_ = 0;
+  bool saveState_ = true;
+  std::string program_;  // args[0]
+  std::string dir_;
 };
 
 // "exited with status N", "killed by signal N".

@@ -1,7 +1,10 @@
 // main() for test programs that need a real GL context: opens the test window, then runs the tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/LeakCheck.h"
+#include "support/ProcessState.h"
 
 #ifdef HOVERDRIFT_LEAK_CHECK
 // Read by LeakSanitizer. Mesa's software driver (22.3) loses buffers of its own that no allocation
@@ -21,6 +24,8 @@ void createWindow(int* argc, char** argv);
 }
 
 int main(int argc, char** argv) {
+  // A crash that comes once in many runs (a heap found corrupted, say) leaves its backtraces.
+  procstate::saveOwnCrashes(std::filesystem::path(argv[0]).filename().string());
   ::testing::InitGoogleTest(&argc, argv);
   testgl::createWindow(&argc, argv);
   const int result = RUN_ALL_TESTS();

@@ -1,0 +1,157 @@
+// What the test programs' runners save of a process that hangs or crashes, so that a failure
+// seen once in many runs names its cause: the state and backtraces of a program that outlives its
+// limit (runprog::run) or that a test gives up on (xprog::Child), the core's backtraces of one
+// that crashes, and a test program's own backtraces when it crashes itself. The process is
+// process_state_fixture, which hangs or crashes in functions named for it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/GlTestWindow.h"
+#include "support/RunProgram.h"
+#include "support/XProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for the fixture to start and say it is ready on a busy machine, short enough for
+// a test.
+constexpr int kHangLimitSeconds = 5;
+constexpr auto kReadyLimit = std::chrono::seconds(30);
+
+// The files in the test output folder whose names start with `prefix` and end with `suffix`.
+std::vector<std::string> saved(const std::string& prefix, const std::string& suffix) {
+  std::vector<std::string> found;
+  for (const fs::directory_entry& e : fs::directory_iterator(testgl::outputDir())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      found.push_back(e.path().string());
+    }
+  }
+  return found;
+}
+
+void removeSaved(const std::string& prefix) {
+  for (const std::string& path : saved(prefix, "")) {
+    fs::remove(path);
+  }
+}
+
+std::string thisTest() {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(t->test_suite_name()) + "." + t->name();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The one file saved under `prefix` with `suffix`, or "" (with a failure) if there is not one.
+std::string theSaved(const std::string& prefix, const std::string& suffix) {
+  const std::vector<std::string> files = saved(prefix, suffix);
+  EXPECT_EQ(files.size(), 1u) << "files " << prefix << "*" << suffix << " in "
+                              << testgl::outputDir();
+  return files.size() == 1 ? runprog::readFile(files[0]) : "";
+}
+
+// What every saved state of a hanging fixture holds: the process's status, each thread's
+// wchan, and gdb's backtrace through the function it waits in.
+void expectHangingState(const std::string& state) {
+  EXPECT_TRUE(contains(state, "State:")) << state;
+  EXPECT_TRUE(contains(state, "wchan ")) << state;
+  EXPECT_TRUE(contains(state, "waitInTheFixture")) << state;
+}
+
+TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {
+  removeSaved(thisTest());
+  const runprog::Result r = runprog::run({FIXTURE, "hang"}, "", {}, {}, kHangLimitSeconds);
+  EXPECT_EQ(r.status, -1) << "the hanging program was not ended";
+  ASSERT_TRUE(contains(r.out, "ready")) << "the fixture did not start within the limit";
+  expectHangingState(theSaved(thisTest() + "-", "-state.txt"));
+}
+
+// Run only by the case below, as programs of their own (they are disabled otherwise): one gives
+// up on a hanging child as a test that waits in vain does, the other ends it on purpose as a test
+// that has seen what it needed does.
+void startHanging(xprog::Child& child, const std::string& out) {
+  ASSERT_TRUE(child.start({FIXTURE, "hang"}, xprog::environmentWith({}), "", -1, "", out));
+  ASSERT_TRUE(
+      xprog::waitFor([&] { return contains(runprog::readFile(out), "ready"); }, kReadyLimit));
+}
+
+TEST(ProcessStateInner, DISABLED_GivesUp) {
+  xprog::Child child;
+  startHanging(child, testgl::outputDir() + "/process_state_gives_up.txt");
+  ADD_FAILURE() << "gave up on the child";
+}
+
+TEST(ProcessStateInner, DISABLED_EndsItOnPurpose) {
+  xprog::Child child;
+  startHanging(child, testgl::outputDir() + "/process_state_on_purpose.txt");
+  child.kill();
+}
+
+TEST(ProcessState, AChildIsSavedWhenTheTestGaveUpOnItAndOnlyThen) {
+  struct Case {
+    const char* inner;
+    int status;  // of the inner test program
+    bool saved;
+  };
+  for (const Case& c : {Case{"GivesUp", 1, true}, Case{"EndsItOnPurpose", 0, false}}) {
+    SCOPED_TRACE(c.inner);
+    const std::string prefix = std::string("ProcessStateInner.DISABLED_") + c.inner + "-";
+    removeSaved(prefix);
+    const runprog::Result r = runprog::run(
+        {fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+         std::string("--gtest_filter=ProcessStateInner.DISABLED_") + c.inner});
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.saved) {
+      expectHangingState(theSaved(prefix, "-state.txt"));
+    } else {
+      EXPECT_TRUE(saved(prefix, "").empty()) << "a child ended on purpose had its state saved";
+    }
+  }
+}
+
+TEST(ProcessState, ACrashLeavesItsBacktraces) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer turns core dumps off";
+#endif
+  removeSaved(thisTest());
+  const std::string dir = runprog::freshFolder("process_state_crash");
+  const runprog::Result r = runprog::run({FIXTURE, "crash"}, dir);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer turns core dumps off; it reports the abort with its stack itself.
+  EXPECT_TRUE(contains(r.err, "crashInTheFixture")) << r.err;
+  EXPECT_TRUE(contains(r.err, "ABRT")) << r.err;
+#else
+  EXPECT_EQ(r.status, -1) << "the fixture did not crash";
+  const std::string crash = theSaved(thisTest() + "-", "-crash.txt");
+  EXPECT_TRUE(contains(crash, "crashInTheFixture")) << crash;
+  EXPECT_TRUE(contains(crash, "signal 6")) << crash;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    ADD_FAILURE() << "left behind: " << e.path();
+  }
+#endif
+}
+
+TEST(ProcessState, ATestProgramsOwnCrashLeavesItsBacktraces) {
+  removeSaved("process_state_fixture-");
+  const std::string dir = runprog::freshFolder("process_state_own_crash");
+  const runprog::Result r = runprog::run({FIXTURE, "selfcrash"}, dir);
+  EXPECT_EQ(r.status, -1) << "the fixture did not end by its signal: " << r.err;
+  EXPECT_TRUE(contains(r.err, "the backtraces are saved in")) << r.err;
+  const std::string crash = theSaved("process_state_fixture-", "-crash.txt");
+  EXPECT_TRUE(contains(crash, "trapInTheFixture")) << crash;
+}
+
+}  // namespace
