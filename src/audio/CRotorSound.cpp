@@ -126,9 +126,15 @@ bool RotorSound::update(double speed, const Placement& placement) {
 
   ALint processed = 0;
   alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  alGetError();
   for (; processed > 0; processed--) {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(source_, 1, &buffer);
+    // A failed unqueue leaves `buffer` at 0, which queued would be OpenAL's empty buffer: only a
+    // buffer handed back is free again.
+    if (alGetError() != AL_NO_ERROR || buffer == 0) {
+      break;
+    }
     free_.push_back(buffer);
   }
   ALint queued = 0;
