@@ -43,3 +43,6 @@ if(HOVERDRIFT_SANITIZE)
   add_dependencies(test_sanitizer_defaults leak_check_fixture leak_check_tls_module hoverdrift
     textures)
 endif()
+# The test rounds themselves (tools/rounds.sh): each test run once, a round that fails on any
+# failure and on finding no test, and the soak's table of failed runs.
+hoverdrift_test(test_rounds SOURCES test_rounds.cpp LIBS hoverdrift_testrun)

@@ -9,7 +9,7 @@ hoverdrift_ensure_packages $HOVERDRIFT_RUN_PACKAGES
 # Every option this build needs is named: the folder is shared with tools/test.sh, which turns
 # the tests on, and CMake's cache would otherwise keep whatever ran last.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOVERDRIFT_TESTS=OFF \
-  -DHOVERDRIFT_SANITIZE=OFF -DHOVERDRIFT_FUZZ=OFF >/dev/null
+  -DHOVERDRIFT_SANITIZE=OFF -DHOVERDRIFT_TSAN=OFF -DHOVERDRIFT_FUZZ=OFF >/dev/null
 # HOVERDRIFT_CONFIGURE_ONLY=1 stops here: the scripts' own test runs their configurations alone.
 [ "${HOVERDRIFT_CONFIGURE_ONLY:-0}" = "1" ] && exit 0
 cmake --build build

@@ -1,0 +1,102 @@
+// The test rounds of tools/test.sh and tools/soak.sh (tools/rounds.sh), run on small CMake
+// projects of the test's own: a round runs each test once and fails when one fails, even a test
+// that would pass on a second run, and when it finds no test at all; the soak's table counts the
+// failed runs of each test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRoundLimit = 120;  // seconds
+
+// A test that fails on its first run in a build folder and passes on every later one.
+const char* const kFailsOnce =
+    "add_test(NAME fails_once COMMAND sh -c \"if [ -e ran ]; then exit 0; fi; touch ran; exit "
+    "1\")\n";
+// A test that fails on every odd run: the first, the third...
+const char* const kFailsEveryOther =
+    "add_test(NAME every_other COMMAND sh -c \"n=$(cat runs 2>/dev/null || echo 0); "
+    "n=$((n + 1)); echo $n > runs; [ $((n % 2)) -eq 0 ]\")\n";
+const char* const kPasses = "add_test(NAME passes COMMAND true)\n";
+
+std::string sourceDir() {
+  const char* dir = std::getenv("HOVERDRIFT_SOURCE_DIR");
+  return dir != nullptr ? dir : "";
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A configured project whose only tests are `tests`; answers its build folder.
+std::string project(const std::string& name, const std::string& tests) {
+  const std::string dir = runprog::freshFolder("rounds-" + name);
+  runprog::writeFile(dir + "/CMakeLists.txt", "cmake_minimum_required(VERSION 3.18)\nproject(" +
+                                                  name + " NONE)\nenable_testing()\n" + tests);
+  const runprog::Result r = runprog::run({"/usr/bin/env", "cmake", "-S", dir, "-B", dir + "/build"},
+                                         "", {}, {}, kRoundLimit);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  return dir + "/build";
+}
+
+// Runs `commands` in bash with tools/rounds.sh sourced, in the project's source folder.
+runprog::Result withRounds(const std::string& commands, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/bin/bash", "-c", ". tools/rounds.sh && " + commands, "rounds"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runprog::run(argv, sourceDir(), {}, {}, kRoundLimit);
+}
+
+TEST(Rounds, ARoundRunsEachTestOnceAndFailsOnAnyFailureOrNoTest) {
+  ASSERT_NE(sourceDir(), "") << "HOVERDRIFT_SOURCE_DIR is not set";
+  struct Case {
+    const char* name;
+    const char* tests;
+    bool passes;
+    const char* says;  // in ctest's output
+  };
+  const Case cases[] = {
+      {"none", "", false, "No tests were found"},
+      {"fails_once", kFailsOnce, false, "fails_once (Failed)"},
+      {"all_pass", kPasses, true, "100% tests passed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string build = project(c.name, c.tests);
+    const runprog::Result r = withRounds("run_round \"$1\"", {build});
+    EXPECT_EQ(r.status == 0, c.passes) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out + r.err, c.says)) << r.out << r.err;
+  }
+}
+
+TEST(Rounds, TheSoaksTableCountsTheFailedRunsOfEachTest) {
+  ASSERT_NE(sourceDir(), "") << "HOVERDRIFT_SOURCE_DIR is not set";
+  const std::string build = project("soak", std::string(kPasses) + kFailsEveryOther);
+  const std::string out = runprog::freshFolder("rounds-soak-out");
+  const runprog::Result r = withRounds(
+      "for r in 1 2 3; do run_round \"$1\" --output-junit \"$2/round-$r-build.xml\" >/dev/null "
+      "2>&1 || true; done; soak_table \"$2\" 3 build",
+      {build, out});
+  EXPECT_NE(r.status, 0) << "two failed runs, yet the table passed:\n" << r.out << r.err;
+  const std::vector<std::string> lines = runprog::lines(r.out);
+  auto row = [&](const std::string& test) {
+    for (const std::string& line : lines) {
+      if (line.rfind(test + " ", 0) == 0) {
+        return line;
+      }
+    }
+    return std::string("(no row for " + test + ")");
+  };
+  EXPECT_TRUE(contains(row("every_other"), "2 of 3")) << r.out;
+  EXPECT_TRUE(contains(row("passes"), "0 of 3")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Failed first runs in all: 2")) << r.out;
+}
+
+}  // namespace
