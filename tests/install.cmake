@@ -56,3 +56,5 @@ endif()
 # the project; the second order builds the program there.
 hoverdrift_test(test_scripts SOURCES test_scripts.cpp LIBS hoverdrift_testrun)
 set_tests_properties(test_scripts PROPERTIES TIMEOUT 1800)
+# tools/package.sh stopping, before it builds, on a changelog at another version than CMake's.
+hoverdrift_test(test_package_version SOURCES test_package_version.cpp LIBS hoverdrift_testrun)

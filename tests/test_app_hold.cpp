@@ -131,6 +131,7 @@ void pumpFor(std::chrono::milliseconds time) {
 int glutKeyOf(KeySym sym) {
   switch (sym) {
     case XK_Up:
+    case XK_KP_Up:
       return GLUT_KEY_UP;
     case XK_Down:
       return GLUT_KEY_DOWN;
@@ -358,6 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HoldCase{"up", true, {}, {{XK_Up, {0, 0, 1}, 0, 0, kStill}}},
         HoldCase{"right", true, {}, {{XK_Right, {-1, 0, 0}, 0, 0, kStill}}},
+        // The keypad's arrow (X keycode 80 with Num Lock off), which GLUT reports as the arrow.
+        HoldCase{"keypad_up", true, {}, {{XK_KP_Up, {0, 0, 1}, 0, 0, kStill}}},
         HoldCase{"shift_up_climbs", true, {XK_Shift_L}, {{XK_Up, {0, 0.05, 0}, 0.05, 0, kStill}}},
         HoldCase{"shift_left_turns", true, {XK_Shift_L}, {{XK_Left, kStill, 0, 3, kStill}}},
         // Two arrows at once: both move every step, a diagonal.

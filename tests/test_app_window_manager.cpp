@@ -2,7 +2,8 @@
 // own with Debian's openbox, f, F11 and --fullscreen go full screen through the manager (it marks
 // the window _NET_WM_STATE_FULLSCREEN) and back to where it placed the window; and with a stale
 // _NET_SUPPORTING_WM_CHECK on the root, as a manager that crashed leaves it, the program starts,
-// says nothing of it, and `f` still fills the screen.
+// says nothing of it, and `f` still fills the screen; so it does under a manager that takes no
+// full-screen requests.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -216,6 +217,43 @@ TEST_F(WindowManagerTest, FullScreenFromTheStartThroughOpenboxAndBackWithF) {
       },
       kLimit))
       << "the window is " << back;
+  EXPECT_FALSE(program_.exited()) << "the program " << describe(program_.status());
+  EXPECT_EQ(errors(), "");
+}
+
+// --- A window manager that takes no full-screen requests
+// ------------------------------------------
+
+// Names on the root a live check window of the test's own connection, as a running manager does,
+// with a _NET_SUPPORTED that lists the window state but not full screen: a manager that would
+// never answer the request GLUT makes. It manages nothing, so the program's own moves go through.
+void actAsManagerWithoutFullScreen(Display* dpy) {
+  const Window root = DefaultRootWindow(dpy);
+  const Window check = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom checkAtom = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+  XChangeProperty(dpy, root, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&check), 1);
+  XChangeProperty(dpy, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&check), 1);
+  const Atom supported[] = {XInternAtom(dpy, "_NET_WM_STATE", False),
+                            XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False), checkAtom};
+  XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 3);
+  XSync(dpy, False);
+}
+
+TEST_F(WindowManagerTest, AManagerWithoutFullScreenLeavesItToTheProgram) {
+  actAsManagerWithoutFullScreen(x_.display());
+  ASSERT_NO_FATAL_FAILURE(startProgram("window_manager_without_full_screen"));
+  const Geometry before = settled();
+  EXPECT_EQ(before.width, kWindowSize);
+  EXPECT_EQ(before.height, kWindowSize);
+  press(XK_f);
+  EXPECT_TRUE(waitFor([&] { return geometry() == kScreen; }, kLimit))
+      << "the window is " << geometry();
+  press(XK_f);
+  EXPECT_TRUE(waitFor([&] { return geometry() == before; }, kLimit))
+      << "the window is " << geometry();
   EXPECT_FALSE(program_.exited()) << "the program " << describe(program_.status());
   EXPECT_EQ(errors(), "");
 }

@@ -158,6 +158,38 @@ TEST(BmpDecode, RunLengthPictureAtThePixelBoundDecodes) {
       << "the run's two pixels";
 }
 
+TEST(BmpDecode, RunLengthBoundIsOnThePixelCountInAnyShape) {
+  // A stream that is only an end-of-bitmap: valid in any shape, every pixel colour-table entry 0.
+  // Long and thin pictures within the pixel count decode; one row or column more than the count
+  // allows is memory refused.
+  struct Shape {
+    int width, height;
+    bool decodes;
+  };
+  const Shape shapes[] = {{16384, 2, true},     {2, 16384, true},     {65536, 1, true},
+                          {16384, 4097, false}, {4097, 16384, false}, {1 << 26, 2, false}};
+  const std::vector<std::uint32_t> palette = bmpfix::detail::rlePalette();
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    Decoded d(
+        bmpfix::write(bmpfix::detail::rle(bmpfix::kRle8, shape.width, shape.height, {0x00, 0x01})));
+    if (!shape.decodes) {
+      EXPECT_EQ(d.image, nullptr);
+      EXPECT_STREQ(d.message, kDibOutOfMemory);
+      continue;
+    }
+    ASSERT_NE(d.image, nullptr) << d.message;
+    EXPECT_EQ(d.image->sizeX, shape.width);
+    EXPECT_EQ(d.image->sizeY, shape.height);
+    const std::size_t pixels = static_cast<std::size_t>(shape.width) * shape.height;
+    const Bytes background = toBytes({palette[0]});
+    for (std::size_t at : {std::size_t{0}, pixels / 2, pixels - 1}) {
+      EXPECT_EQ(Bytes(d.image->data + 3 * at, d.image->data + 3 * at + 3), background)
+          << "pixel " << at;
+    }
+  }
+}
+
 TEST(BmpDecode, StoredFirstRowOfBlueComesFirstAsRgb) {
   // 4 x 2, 24 bits: the first stored row pure blue, the second pure red.
   bmpfix::Bitmap b;

@@ -1,7 +1,8 @@
 // The program's X error handler on an X server of the test's own: errors about windows of other
 // programs that have gone pass (the stale window-manager check window without a word), and
 // every other error ends the process as Xlib's own handler does, with its message and status 1.
-// Each case runs in a child process, on an X server and connections of its own.
+// Each case runs in a child process, on an X server and connections of its own. The connection
+// the handler opens to look at the window manager is closed again.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -115,6 +117,33 @@ void runCase(const ErrorCase& c, const std::string& name) {
   }
   std::fputs(text.c_str(), stderr);
   std::exit(c.silent && !text.empty() ? kSaidSomethingStatus : kWentOnStatus);
+}
+
+// The open file descriptors of this process.
+int openFiles() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    count++;
+  }
+  return count;
+}
+
+TEST(XErrorHandler, ClosesTheConnectionItLooksThroughAgain) {
+  xprog::PrivateX x;
+  ASSERT_EQ(x.start(), "");
+  std::vector<std::string> words = {"hoverdrift", "-display", x.name()};
+  std::vector<char*> argv;
+  for (std::string& w : words) {
+    argv.push_back(w.data());
+  }
+  argv.push_back(nullptr);
+  const int before = openFiles();
+  for (int i = 0; i < 3; i++) {
+    installXErrorHandler(static_cast<int>(words.size()), argv.data());
+  }
+  EXPECT_EQ(openFiles(), before)
+      << "the handler's look at the window manager left connections open";
 }
 
 TEST_P(XErrorsDeathTest, OnlyErrorsAboutOtherProgramsWindowsPass) {
