@@ -187,7 +187,7 @@ void mouseButton(int button, int state, int x, int y);
 // Menu status callback: opening the menu ends the demo flight as a button does.
 void menuStatus(int status, int x, int y);
 
-// Keyboard callback: c, t, l, x, z, f, h, i, p, m in either case, and Esc.
+// Keyboard callback: c, t, l, x, z, f, h, i, p, m, s in either case, and Esc.
 void keyboardAction(unsigned char key, int x, int y);
 // Special-key callback: the arrow keys, with the modifiers GLUT reports for this key event, F1
 // and F11.

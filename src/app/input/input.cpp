@@ -11,6 +11,7 @@
 #include "app/platform/screenshot.h"
 #include "app/platform/sound.h"
 #include "app/project_main.h"
+#include "scene/CShadow.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'm':
     case 'M':
       toggleMute();
+      break;
+    case 's':
+    case 'S':
+      Shadow::toggle();
       break;
     case kEscapeKey:
       quit();
