@@ -1,12 +1,12 @@
 // The helicopter's shadow (s) in a real GLUT window, against what it must be: off at start, and
 // with it off the frame is the scene alone; on, the pixels it changes are exactly the helicopter's
-// outline projected straight down where the ground shows, at three heights, over open ground and
-// behind a tree, each darkened once by the fixed share, and every other pixel is the frame without
-// it byte for byte. The outline is found apart from the program: the helicopter drawn through a
-// flattening matrix written out here, and the ground where the frame's depth is the ground's own.
-// GL's state after the shadow is its state before, and the frame after it the frame before it.
-// s and S through the keyboard callback the program installs switch it; the real X key is in
-// test_app_controls.
+// outline projected straight down where the ground shows, standing and at three heights, over open
+// ground and behind a tree, each darkened once by the fixed share, and every other pixel is the
+// frame without it byte for byte. The outline is found apart from the program: the helicopter drawn
+// through a flattening matrix written out here, and the ground where the frame's depth is the
+// ground's own. GL's state after the shadow is its state before, and the frame after it the frame
+// before it. s and S through the keyboard callback the program installs switch it; the real X key
+// is in test_app_controls.
 #include <gtest/gtest.h>
 
 #include <GL/glut.h>
@@ -51,9 +51,10 @@ const ShadowView kViews[] = {
     // Beside the tree at (20, 10), which stands between the eye and part of the shadow; lit.
     {"tree", 17, 4, {25, 9, 24}, {17, -1, 4}, true},
 };
-// Heights over the middle of the ground (the helicopter's place, y): the flight's lowest, the
-// height a take-off reaches, the highest.
-constexpr GLdouble kHeights[] = {1, 4, 10};
+// Heights over the middle of the ground (the helicopter's place, y): standing (its nose dips
+// below the ground), then three heights of flight: the lowest, the height a take-off reaches and
+// the highest.
+constexpr GLdouble kHeights[] = {0, 1, 4, 10};
 
 void placeScene(const ShadowView& v, GLdouble height) {
   testgl::resetState();
@@ -184,7 +185,7 @@ TEST_F(ShadowTest, IsOffAtStartAndSInEitherCaseThroughTheKeyCallbackSwitchesIt) 
 
 // Off, the shadow draws nothing at all: the frame, its depth included, is the scene's.
 TEST_F(ShadowTest, OffItLeavesTheFrameAndItsDepthAsTheSceneDrawsThem) {
-  placeScene(kViews[0], kHeights[1]);
+  placeScene(kViews[0], kHeights[2]);
   sceneFrame();
   beginFrame();
   myWorld.drawObject(textures);
@@ -194,11 +195,11 @@ TEST_F(ShadowTest, OffItLeavesTheFrameAndItsDepthAsTheSceneDrawsThem) {
   EXPECT_FALSE(d.any()) << d.colour << " pixels differ in colour, " << d.depth << " in depth";
 }
 
-// The heart of it: at each height, the changed pixels are the expected ones and no others, each
-// darkened by the share once; the outline itself is the same at every height, as a shadow cast
-// straight down is, and the shadow shows more of it the higher the helicopter, as the helicopter
-// hides less of it.
-TEST_F(ShadowTest, DarkensExactlyTheOutlineWhereTheGroundShowsAtThreeHeights) {
+// The heart of it: standing and at each height, the changed pixels are the expected ones and no
+// others, each darkened by the share once; the outline itself is the same at every height, as a
+// shadow cast straight down is, and the shadow shows more of it the higher the helicopter, as the
+// helicopter hides less of it.
+TEST_F(ShadowTest, DarkensExactlyTheOutlineWhereTheGroundShowsStandingAndAtThreeHeights) {
   for (const ShadowView& v : kViews) {
     int outlineAtFirstHeight = -1;
     for (const GLdouble height : kHeights) {
@@ -237,7 +238,7 @@ TEST_F(ShadowTest, DarkensExactlyTheOutlineWhereTheGroundShowsAtThreeHeights) {
 // some at every height: what stands over the ground keeps its own pixels.
 TEST_F(ShadowTest, WhatStandsOverTheGroundHidesTheShadowBehindIt) {
   for (const ShadowView& v : kViews) {
-    placeScene(v, kHeights[0]);
+    placeScene(v, kHeights[1]);
     const FrameBuffers without = sceneFrame();
     const ShadowFindings f = compare(without, without, outlineDepth(), groundDepth());
     EXPECT_LT(f.expected, f.outline) << v.name << ": nothing hides any of the outline";
@@ -245,7 +246,7 @@ TEST_F(ShadowTest, WhatStandsOverTheGroundHidesTheShadowBehindIt) {
   // Without the tree the tree's view would show more of the outline: the helicopter alone hides
   // this much of it.
   const ShadowView& v = kViews[1];
-  placeScene(v, kHeights[0]);
+  placeScene(v, kHeights[1]);
   beginFrame();
   myWorld.myHelicopter->draw(textures);
   const std::vector<GLuint> helicopter = testgl::readFrame().depth;
@@ -262,7 +263,7 @@ TEST_F(ShadowTest, WhatStandsOverTheGroundHidesTheShadowBehindIt) {
 
 // Drawn call by call (DrawCache literal) the shadow is the same as from the display lists.
 TEST_F(ShadowTest, IsTheSameDrawnCallByCall) {
-  placeScene(kViews[1], kHeights[1]);
+  placeScene(kViews[1], kHeights[2]);
   Shadow::toggle();
   sceneFrame();
   const FrameBuffers lists = sceneFrame();
@@ -276,7 +277,7 @@ TEST_F(ShadowTest, IsTheSameDrawnCallByCall) {
 TEST_F(ShadowTest, PutsBackEveryStateItTouches) {
   Shadow::toggle();
   for (const ShadowView& v : kViews) {
-    placeScene(v, kHeights[1]);
+    placeScene(v, kHeights[2]);
     beginFrame();
     myWorld.drawObject(textures);
     const auto before = testgl::captureGlState();
@@ -290,7 +291,7 @@ TEST_F(ShadowTest, PutsBackEveryStateItTouches) {
 // shadow that left anything behind would show in the frame after it.
 TEST_F(ShadowTest, TheFrameAfterItIsTheFrameBeforeIt) {
   for (const ShadowView& v : kViews) {
-    placeScene(v, kHeights[1]);
+    placeScene(v, kHeights[2]);
     sceneFrame();
     const FrameBuffers before = sceneFrame();
     Shadow::toggle();
@@ -307,7 +308,7 @@ TEST_F(ShadowTest, TheFrameAfterItIsTheFrameBeforeIt) {
 // The program's own frame: display() draws the shadow once s is pressed, over the scene and
 // under the status line, as the scene's frame with the shadow is.
 TEST_F(ShadowTest, TheProgramsFrameShowsItOnceSIsPressed) {
-  placeScene(kViews[0], kHeights[1]);
+  placeScene(kViews[0], kHeights[2]);
   Shadow::toggle();
   sceneFrame();
   const Image expected = sceneFrame().colour;
