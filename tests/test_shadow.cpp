@@ -41,15 +41,18 @@ constexpr int kFewestShadowed = 300;
 struct ShadowView {
   const char* name;
   GLdouble x, z;  // where the helicopter stands, world units
+  GLdouble turn;  // degrees it is turned about its own vertical axis
+  GLdouble spin;  // degrees its rotors are turned
   GLdouble eye[3];
   GLfloat ref[3];
   bool lit;
 };
 const ShadowView kViews[] = {
     // Over the open ground at the start place, seen from behind and beside it.
-    {"open", 0, 0, {-10, 13, -16}, {0, -1, 1}, false},
-    // Beside the tree at (20, 10), which stands between the eye and part of the shadow; lit.
-    {"tree", 17, 4, {25, 9, 24}, {17, -1, 4}, true},
+    {"open", 0, 0, 0, 0, {-10, 13, -16}, {0, -1, 1}, false},
+    // Beside the tree at (20, 10), which stands between the eye and part of the shadow; turned,
+    // its rotors turned, lit.
+    {"tree", 17, 4, -20, 37, {25, 9, 24}, {17, -1, 4}, true},
 };
 // Heights over the middle of the ground (the helicopter's place, y): standing (its nose dips
 // below the ground), then three heights of flight: the lowest, the height a take-off reaches and
@@ -60,6 +63,8 @@ void placeScene(const ShadowView& v, GLdouble height) {
   testgl::resetState();
   apptest::resetApp();
   myWorld.translate(v.x, height, v.z);
+  myWorld.modelRotate(1, v.turn);
+  myWorld.animate(v.spin);
   xeye = v.eye[0];
   yeye = v.eye[1];
   zeye = v.eye[2];

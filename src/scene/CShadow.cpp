@@ -9,7 +9,7 @@ bool gShown = false;
 constexpr GLdouble kGroundPlane[4] = {0, 1, 0, -static_cast<GLdouble>(World::kGroundY)};
 constexpr GLdouble kOverhead[4] = {0, 1, 0, 0};
 
-// Pass 1's depth: nearer than anything the scene draws.
+// Pass 1's depth: the nearest there is, so that the outline's mark, deeper, never passes over it.
 constexpr GLdouble kOverGroundDepth = 0;
 
 // The rectangle of pass 3 covers the viewport: with both matrices the identity, clip coordinates
@@ -56,9 +56,10 @@ void Shadow::draw(World& world, GLuint* texture) {
   world.drawOverGround(texture);
   glDisable(GL_CLIP_PLANE0);
 
-  // 2. The outline, at kMarkDepth where the ground shows. Both faces: a piece facing down makes
-  //    an outline seen from above as much as one facing up.
-  glDisable(GL_CULL_FACE);
+  // 2. The outline, at kMarkDepth where the ground shows. The frame's back-face culling stays
+  //    on: flattened, a piece's faces that look up face the eye above the ground and cover its
+  //    outline (every piece is a closed surface, or a tube open at its ends), and the faces that
+  //    look down, culled, would cost as much again for nothing.
   glDepthRange(kMarkDepth, kMarkDepth);
   glDepthFunc(GL_LESS);
   GLdouble projection[16];

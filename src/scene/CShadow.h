@@ -3,25 +3,25 @@
 // height and place over the ground show. Off at start, so the frames are the scene alone; drawn
 // over the finished scene, every GL state put back.
 //
-// How it is drawn. The window has a depth buffer and no stencil (a stencil buffer would come with
-// a coarser depth buffer, which decides some of the program's own pixels otherwise), so the depth
-// buffer serves as the mask. The pieces of the helicopter overlap in its outline; blended piece by
-// piece, the ground would darken twice where they do. So the outline is first laid into the depth
-// buffer and then darkened in one piece, in three passes over the finished frame:
-//  1. What stands over the ground (World::drawOverGround), clipped at the ground plane, goes
-//     into the depth buffer at depth 0, colour writes off: wherever it shows, and nowhere else,
-//     since nothing over the ground can be hidden by it from an eye above it.
+// How it is drawn. The window has a depth buffer and no stencil buffer: with Mesa a stencil buffer
+// comes only with 24 bits of depth instead of 32, which decide some of the program's own pixels
+// otherwise (near the helicopter), so the depth buffer serves as the mask. The pieces of the
+// helicopter overlap in its outline; blended piece by piece, the ground would darken twice where
+// they do. So the outline is first laid into the depth buffer and then darkened in one piece, in
+// three passes over the finished frame:
+//  1. What stands over the ground (World::drawOverGround), clipped at the ground plane, goes into
+//     the depth buffer at depth 0, colour writes off: at every pixel where it shows, and only
+//     there, since from an eye above the ground nothing over it can be hidden by the ground.
 //  2. The helicopter through the projection onto the ground goes into the depth buffer at one
-//     constant depth kMarkDepth, only where the depth is farther than that: the ground (and the
-//     sky beyond the ground's edge, which no outline reaches inside the flight limits), not what
-//     pass 1 laid at 0.
-//  3. One rectangle over the whole viewport at depth kMarkDepth, drawn only where the depth equals
-//     that, darkens each marked pixel once.
-// Every depth of passes 2 and 3 is the same constant, so no pixel depends on how the rasteriser
-// rounds a depth: the shadow never competes with the ground for depth, and needs no polygon
-// offset. Ground nearer to the eye than kMarkDepth (within a millionth of a unit of the near
-// plane) takes no shadow. The depth buffer is left as the passes leave it; nothing after the
-// shadow in a frame reads it, and the next frame clears it.
+//     constant depth, kMarkDepth, wherever the depth there is farther: where the ground shows,
+//     not where pass 1 laid 0. (The sky shows nowhere in an outline inside the flight limits.)
+//  3. One rectangle over the whole viewport at depth kMarkDepth, drawn only where the depth
+//     equals it, darkens each marked pixel once.
+// Every depth of passes 2 and 3 is that one constant, so no pixel depends on how the rasteriser
+// rounds depths: the shadow never competes with the ground for depth, and needs no polygon offset.
+// Ground nearer to the eye than kMarkDepth (within a millionth of a unit of the near plane) takes
+// no shadow. The depth buffer is left as the passes leave it: nothing after the shadow in a frame
+// reads it, and the next frame clears it.
 #ifndef HOVERDRIFT_SCENE_CSHADOW_H
 #define HOVERDRIFT_SCENE_CSHADOW_H
 
