@@ -16,6 +16,7 @@
 #include "app/platform/sound.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
+#include "scene/CShadow.h"
 
 void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
   switch (key) {
@@ -58,6 +59,10 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'm':
     case 'M':
       toggleMute();
+      break;
+    case 's':
+    case 'S':
+      Shadow::toggle();
       break;
     case kEscapeKey:
       quit();
