@@ -63,6 +63,10 @@ if(HOVERDRIFT_XVFB_PROGRAM)
 endif()
 # Frames a second on a fake clock: the status line's second and the five seconds of --fps.
 hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
+# The helicopter's shadow in a real GLUT window: the pixels it darkens against its outline found
+# apart from the program, at three heights; the rest of the frame, the state and the frame after.
+hoverdrift_gl_test(test_shadow SOURCES test_shadow.cpp LIBS hoverdrift_testframe)
+add_dependencies(test_shadow textures)
 # The status line in a real GLUT window: its values against the flight, its line, its drawing.
 hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
 add_dependencies(test_status_line textures)
@@ -113,3 +117,7 @@ endif()
 if(HOVERDRIFT_XVFB_PROGRAM)
   hoverdrift_gl_test(test_x_errors SOURCES test_x_errors.cpp LIBS hoverdrift_testx hoverdrift_app)
 endif()
+# The flight's state machine alone, without a window: each phase, t, l and Reset in each, and the
+# steps of a take-off and a landing. The animations' requests for a frame are counted, not drawn.
+hoverdrift_test(test_flight_state SOURCES test_flight_state.cpp LIBS hoverdrift_app)
+target_link_options(test_flight_state PRIVATE -Wl,--wrap=glutPostRedisplay)

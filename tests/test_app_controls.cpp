@@ -35,11 +35,19 @@
 #include "app/controls.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
+#include "app/flight/animations.h"
+#include "app/flight/arrows.h"
+#include "app/flight/camera.h"
+#include "app/flight/steps.h"
+#include "app/input/input.h"
+#include "app/input/menu.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/sound.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
 #include "app_state.h"
+#include "scene/CShadow.h"
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"
 #include "support/RunProgram.h"
@@ -128,6 +136,7 @@ Snapshot snapshot() {
       {"controls shown", {helpShown() ? 1.0 : 0.0}},
       {"status line shown", {StatusLine::shown() ? 1.0 : 0.0}},
       {"sound muted", {soundMuted() ? 1.0 : 0.0}},
+      {"shadow shown", {Shadow::shown() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
   };
@@ -657,6 +666,23 @@ std::vector<ControlCase> cases() {
        },
        false,
        none},
+      {"s",
+       "show / hide the shadow",
+       {
+           {"s", nullptr, key(XK_s), {"shadow shown"}, {becomes("shadow shown", {1}, 0)}},
+           {"S",
+            nullptr,
+            key(XK_s, {XK_Shift_L}),
+            {"shadow shown"},
+            {becomes("shadow shown", {0}, 0)}},
+           {"s while flying",
+            flying,
+            key(XK_s),
+            {"shadow shown"},
+            {becomes("shadow shown", {1}, 0)}},
+       },
+       false,
+       none},
       {"Esc", "quit", {}, true, key(XK_Escape)},
   };
 }
@@ -720,6 +746,9 @@ class AppControls : public ::testing::TestWithParam<int> {
     }
     if (soundMuted()) {
       toggleMute();
+    }
+    if (Shadow::shown()) {
+      Shadow::toggle();
     }
     if (isFullScreen()) {
       toggleFullScreen();

@@ -37,6 +37,9 @@ const ControlLine kControls[] = {
      "of 86, the rotor speed in revolutions a minute, and the frames a second over the last "
      "second"},
     {"m", "mute / unmute the rotor sound", "mute / unmute the rotor sound (--mute starts muted)"},
+    {"s", "show / hide the shadow",
+     "show / hide the helicopter's shadow on the ground straight below it, which shows where it is "
+     "and how high (off at start)"},
     {"Esc", "quit", "quit, as the menu's \" Quit\" does"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

@@ -24,6 +24,9 @@ class World {
   // The flight limit: a move must end strictly inside this horizontal distance from the vertical
   // axis through the middle of the ground.
   static constexpr GLfloat kMaxHorizontalDistance = 86.0f;  // world units
+  // The ground is the plane y = kGroundY (world units); everything else of the scene but the sky
+  // stands above it.
+  static constexpr GLfloat kGroundY = -1.0f;
 
   World();
 
@@ -57,6 +60,15 @@ class World {
   void lightValueUpdate(GLint type, GLfloat val);
   // 1 becomes 0, anything else 1. Changes no GL state.
   void toggleLight();
+  // Lighting on or off: lightsOn and GL's GL_LIGHTING and GL_LIGHT0 switched together, the one
+  // way the program turns it (the menu's entry and its Reset both come here).
+  void switchLighting(bool on);
+
+  // The helicopter's position: column 3 of its transform, in world units.
+  struct Position {
+    GLdouble x, y, z;
+  };
+  Position helicopterPosition() const;
 
   // The steps of a frame.
   enum class Step { kSky, kHelicopter, kGround, kTrees, kLight };
@@ -71,6 +83,11 @@ class World {
   void drawTrees(GLuint* texture);
   // The 199 x 199 coloured squares of the plane y = -1. `texture` is not used.
   void drawGround(GLuint* texture);
+  // Everything of the scene that can come between an eye above the ground and the ground: the
+  // helicopter, the trees and, while lightsOn is 1, the light, drawn as drawObject draws them
+  // (the light sends GL_LIGHT0's parameters again). The sky cannot: the ground that shows inside
+  // it is nearer than the sky wherever the eye is inside it.
+  void drawOverGround(GLuint* texture);
   // Square (xval, zval): x from xval to xval + 1, z from zval - 1 to zval, facing up.
   void drawSquare(GLint xval, GLint zval);
 };

@@ -1,6 +1,9 @@
-// One frame: the projection and the camera from the globals, then the scene, the help panel and
-// the status line when they are shown and a screenshot when one was asked for, then the swap.
+// One frame: the projection and the camera from the globals, then the scene, the helicopter's
+// shadow, the help panel and the status line when they are shown and a screenshot when one was
+// asked for, then the swap.
 // Every frame is counted, for the frames a second.
+#include "app/shell/frame.h"
+
 #include <GL/glu.h>
 #include <GL/glut.h>
 
@@ -11,6 +14,7 @@
 #include "app/overlay/helppanel.h"
 #include "app/platform/screenshot.h"
 #include "app/project_main.h"
+#include "scene/CShadow.h"
 
 GLdouble projectionFieldOfView() {
   return std::min(vangle, kMaxProjectionFieldOfView);
@@ -35,6 +39,7 @@ void display() {
   countFrame();
   beginFrame();
   myWorld.drawObject(textures);
+  Shadow::draw(myWorld, textures);
   if (helpShown()) {
     drawHelpPanel();
   }
