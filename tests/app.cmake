@@ -121,3 +121,11 @@ endif()
 # steps of a take-off and a landing. The animations' requests for a frame are counted, not drawn.
 hoverdrift_test(test_flight_state SOURCES test_flight_state.cpp LIBS hoverdrift_app)
 target_link_options(test_flight_state PRIVATE -Wl,--wrap=glutPostRedisplay)
+# The right-button menu drawn as soon as it opens, a second after the click with the pointer
+# still, without a window manager and under openbox.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_app_menu SOURCES test_app_menu.cpp LIBS hoverdrift_testx hoverdrift_testrun
+    SKIPPABLE "*under_openbox*")
+  target_compile_definitions(test_app_menu PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_app_menu hoverdrift textures)
+endif()

@@ -65,6 +65,10 @@ void display();
 // input: menu.cpp. Builds the right-button pop-up menu, with mainMenu as its callback. Called once
 // by main.
 void menu();
+// input: menu.cpp. The menu has opened, or closed (the menu-status callback): once open, its
+// window is drawn again shortly after it is shown, as the first frame freeglut draws it misses.
+void menuOpened();
+void menuClosed();
 // input: menu.cpp. Menu callback: Reset, the lights or Quit (input/menu.h names their values);
 // other values only redraw.
 void mainMenu(GLint option);

@@ -150,5 +150,8 @@ void mouseButton(int button, int state, int x, int y) {
 void menuStatus(int status, int /*x*/, int /*y*/) {
   if (status == GLUT_MENU_IN_USE) {
     demoFlight().stop();
+    menuOpened();
+  } else {
+    menuClosed();
   }
 }

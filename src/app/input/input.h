@@ -16,7 +16,8 @@ void keyPressed(unsigned char key, int x, int y);
 void specialKeyPressed(int key, int x, int y);
 void specialKeyReleased(int key, int x, int y);
 void mouseButton(int button, int state, int x, int y);
-// Menu status callback: opening the menu ends the demo flight as a button does.
+// Menu status callback: opening the menu ends the demo flight as a button does, and has the
+// menu drawn again once it shows (menuOpened).
 void menuStatus(int status, int x, int y);
 
 #endif  // HOVERDRIFT_APP_INPUT_INPUT_H
