@@ -146,8 +146,14 @@ class Sound : public ::testing::Test {
     EXPECT_EQ(error, "");
     return r;
   }
-  // Now, as a place in the recording.
-  std::size_t now() { return heard().frames; }
+  // Now, as a place in the recording: read from the file's size, at once, however long a whole
+  // recording takes to read (a test built with ThreadSanitizer reads it slowly).
+  std::size_t now() {
+    std::string error;
+    const std::size_t frames = wave::framesSoFar(wavePath_, &error);
+    EXPECT_EQ(error, "");
+    return frames;
+  }
   std::size_t after(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return now();

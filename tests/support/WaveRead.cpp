@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -52,17 +53,20 @@ std::vector<float> Recording::mono(std::size_t from, std::size_t to) const {
   return out;
 }
 
-Recording read(const std::string& path, std::string* error) {
-  Recording r;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return r;
-  }
-  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+namespace {
+
+// Where the samples start and what they are, from the file's first bytes.
+struct Layout {
+  int channels = 0;
+  int sampleRate = 0;
+  std::size_t dataAt = 0;  // the first sample's byte
+};
+
+// Reads the chunks before the samples from `b` (the whole file, or as much of its start as holds
+// them). An empty answer means `layout` is filled in.
+std::string readLayout(const std::string& path, const std::string& b, Layout* layout) {
   if (b.size() < kRiffHeaderBytes || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
-    *error = path + " is not a RIFF WAVE file";
-    return r;
+    return path + " is not a RIFF WAVE file";
   }
   std::size_t at = kRiffHeaderBytes;
   bool haveFormat = false;
@@ -72,39 +76,82 @@ Recording read(const std::string& path, std::string* error) {
     const std::size_t body = at + kChunkHeaderBytes;
     if (name == "fmt ") {
       if (size < 16 || body + 16 > b.size()) {
-        *error = "short format chunk";
-        return r;
+        return "short format chunk";
       }
       const int tag = le16(b, body);
-      r.channels = le16(b, body + 2);
-      r.sampleRate = static_cast<int>(le32(b, body + 4));
+      layout->channels = le16(b, body + 2);
+      layout->sampleRate = static_cast<int>(le32(b, body + 4));
       const int bits = le16(b, body + 14);
-      if ((tag != kPcmTag && tag != kExtensibleTag) || bits != kBitsPerSample || r.channels < 1) {
-        *error = "not 16-bit integer samples";
-        return r;
+      if ((tag != kPcmTag && tag != kExtensibleTag) || bits != kBitsPerSample ||
+          layout->channels < 1) {
+        return "not 16-bit integer samples";
       }
       haveFormat = true;
     } else if (name == "data") {
       if (!haveFormat) {
-        *error = "data before the format";
-        return r;
+        return "data before the format";
       }
-      // The size is filled in only at close: take everything that follows, in whole frames.
-      const std::size_t frameBytes = 2 * static_cast<std::size_t>(r.channels);
-      r.frames = (b.size() - body) / frameBytes;
-      r.samples.resize(r.frames * r.channels);
-      for (std::size_t i = 0; i < r.samples.size(); i++) {
-        const auto v = static_cast<std::int16_t>(le16(b, body + 2 * i));
-        r.samples[i] = v / kFullScale;
-      }
-      error->clear();
-      return r;
+      layout->dataAt = body;
+      return "";
     }
     // Chunks are padded to an even length.
     at = body + size + (size & 1);
   }
-  *error = path + " has no data chunk yet";
+  return path + " has no data chunk yet";
+}
+
+// The chunks before the samples fit in this many bytes in what OpenAL Soft writes.
+constexpr std::size_t kHeaderBytes = 4096;
+
+}  // namespace
+
+Recording read(const std::string& path, std::string* error) {
+  Recording r;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open " + path;
+    return r;
+  }
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Layout layout;
+  *error = readLayout(path, b, &layout);
+  if (!error->empty()) {
+    return r;
+  }
+  r.channels = layout.channels;
+  r.sampleRate = layout.sampleRate;
+  // The size is filled in only at close: take everything that follows, in whole frames.
+  const std::size_t frameBytes = 2 * static_cast<std::size_t>(r.channels);
+  r.frames = (b.size() - layout.dataAt) / frameBytes;
+  r.samples.resize(r.frames * r.channels);
+  for (std::size_t i = 0; i < r.samples.size(); i++) {
+    const auto v = static_cast<std::int16_t>(le16(b, layout.dataAt + 2 * i));
+    r.samples[i] = v / kFullScale;
+  }
   return r;
+}
+
+std::size_t framesSoFar(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot open " + path;
+    return 0;
+  }
+  std::string head(kHeaderBytes, '\0');
+  in.read(&head[0], static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  Layout layout;
+  *error = readLayout(path, head, &layout);
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!error->empty() || sizeError || size < layout.dataAt) {
+    if (error->empty()) {
+      *error = "cannot tell the size of " + path;
+    }
+    return 0;
+  }
+  return static_cast<std::size_t>(size - layout.dataAt) /
+         (2 * static_cast<std::size_t>(layout.channels));
 }
 
 }  // namespace wave

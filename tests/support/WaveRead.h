@@ -26,6 +26,10 @@ struct Recording {
 // (no file yet, not RIFF, not 16-bit, no data chunk).
 Recording read(const std::string& path, std::string* error);
 
+// The frames written so far, from the file's size and its first bytes alone: cheap enough to
+// mark "now" in a recording of many seconds, however slow the test program runs.
+std::size_t framesSoFar(const std::string& path, std::string* error);
+
 }  // namespace wave
 
 #endif  // HOVERDRIFT_TESTS_SUPPORT_WAVEREAD_H
