@@ -29,9 +29,10 @@ class RotorSound {
   };
 
   // Queued buffers while the rotors turn, and their length: up to kQueuedBlocks * kBlockSamples
-  // samples (240 ms) are ahead of what is heard, enough to ride out a few slow frames on a busy
-  // machine without a gap. A change of speed is heard that much later than it is drawn, which
-  // the slow spin-up and spin-down hide; muting does not wait for it.
+  // samples (240 ms) are ahead of what is heard, enough to ride out the feeding thread's being
+  // held up on a busy machine (RotorFeeder) without a gap. A change of speed is heard that much
+  // later than it is drawn, which the slow spin-up and spin-down hide; muting does not wait for
+  // it.
   static constexpr int kQueuedBlocks = 6;
   static constexpr int kBlockSamples = 882;  // 40 ms at RotorSynth::kSampleRate
   // The distance, in world units, at which the sound has its full loudness: about the camera's
@@ -55,6 +56,10 @@ class RotorSound {
   // mixer has nothing to do while the helicopter stands. True while the device is there; false
   // once it has gone (then the sound is closed) or was never opened.
   bool update(double speed, const Placement& placement);
+
+  // True while the rotors stand and the last block has fallen to silence: update() then queues
+  // nothing more until the speed rises again.
+  bool fallenSilent() const { return synth_.speed() <= 0; }
 
   // Muted, the source plays at no gain at once, and the sound runs on unheard, so that unmuting
   // brings it back at once where it stands.

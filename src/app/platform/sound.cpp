@@ -1,9 +1,11 @@
-// The rotor sound in the program: one RotorSound, opened at start and let go of at the end, fed
-// what the step loop hands it.
+// The rotor sound in the program: one RotorFeeder, started at start and stopped at the end,
+// handed what the step loop publishes. Its thread plays the sound; this file only hands over.
 #include "app/platform/sound.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "audio/CRotorFeeder.h"
 
 const char* const kNoSoundDeviceLine = "Hoverdrift: no sound device; the rotors are not heard.";
 const char* const kSoundDeviceGoneLine =
@@ -12,10 +14,14 @@ const char* const kSoundDeviceGoneLine =
 namespace {
 
 // Muted or not whether or not a device was found, so that `m` answers the same without one.
-RotorSound gSound;
+RotorFeeder gFeeder;
+bool gSaidGone = false;
 
+// Every way out of the program ends in exit(): Esc and Quit (quit()), the window closed (GLUT's
+// GLUT_ACTION_EXIT), the X server gone (Xlib's handler). The thread is stopped and joined then,
+// and the device let go of, before the sound library's own statics go.
 void stopSound() {
-  gSound.close();
+  gFeeder.stop();
 }
 
 void say(const char* line) {
@@ -26,29 +32,29 @@ void say(const char* line) {
 }  // namespace
 
 void startSound(bool muted) {
-  gSound.setMuted(muted);
-  if (!gSound.open()) {
+  if (!gFeeder.start(muted)) {
     say(kNoSoundDeviceLine);
     return;
   }
-  // quit() and GLUT's window close end the program with exit(): the device is let go of then,
-  // before the sound library's own statics go.
   std::atexit(stopSound);
 }
 
 void feedSound(double rotorSpeed, const RotorSound::Placement& placement) {
-  if (!gSound.isOpen()) {
+  if (!gFeeder.started() || gSaidGone) {
     return;
   }
-  if (!gSound.update(rotorSpeed, placement)) {
+  if (gFeeder.deviceLost()) {
     say(kSoundDeviceGoneLine);
+    gSaidGone = true;
+    return;
   }
+  gFeeder.publish(rotorSpeed, placement);
 }
 
 void toggleMute() {
-  gSound.setMuted(!gSound.muted());
+  gFeeder.setMuted(!gFeeder.muted());
 }
 
 bool soundMuted() {
-  return gSound.muted();
+  return gFeeder.muted();
 }

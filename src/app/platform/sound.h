@@ -1,6 +1,7 @@
 // The rotor sound in the program: started once the window is up, handed the rotor speed, the
 // camera and the helicopter's place by the step loop after every run of animation steps, muted and
-// unmuted by `m`. The sound itself lives in src/audio.
+// unmuted by `m`. The sound itself lives in src/audio, played by a thread of its own
+// (RotorFeeder), so that a slow frame never empties its queue.
 #ifndef HOVERDRIFT_APP_PLATFORM_SOUND_H
 #define HOVERDRIFT_APP_PLATFORM_SOUND_H
 
@@ -18,7 +19,8 @@ void startSound(bool muted);
 
 // Hands the sound what it follows: the rotor speed as the rotors are drawn, in degrees of rotor
 // turn a millisecond (0 while nothing turns them), and where the listener and the helicopter
-// are. Returns at once; does nothing when no sound was started.
+// are. Returns at once; does nothing when no sound was started. The first call after the sound's
+// thread has found the device gone says kSoundDeviceGoneLine.
 void feedSound(double rotorSpeed, const RotorSound::Placement& placement);
 
 // `m`: mutes, or unmutes, at once.
