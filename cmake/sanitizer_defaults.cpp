@@ -21,3 +21,26 @@
 extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0:handle_abort=1";
 }
+
+// ThreadSanitizer sees the memory accesses that libraries built without it make only through the
+// calls it intercepts (malloc, memcpy, the pthread functions), never their atomic operations, so a
+// hand-over a library makes through atomics alone looks to it like a race. Two such libraries run
+// threads of their own in the program, and every report seen came from inside them, none on the
+// program's data (the sound and input tests, their programs and the feeding thread's test):
+// - Mesa's software driver (swrast_dri.so, or libgallium in later releases): its rasteriser
+//   threads and the thread that draws hand scenes and fences over through atomics; the reports
+//   pair the drawing thread's pthread_mutex_destroy or pthread_cond_destroy inside the driver
+//   with a rasteriser thread's lock or broadcast of the same fence.
+// - OpenAL Soft (libopenal.so.1): alBufferData and alSourceQueueBuffers hand buffers and queue
+//   entries to the mixer thread through atomic pointers; the reports pair the mixer's memcpy
+//   with the allocation the feeding thread's call made inside the library ("as if synchronized
+//   via sleep").
+// A report with a frame in either library is left out; the program's own shared data (what the
+// steps publish for the feeding thread) is touched by the program's code alone, and stays
+// checked.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libopenal.so.1\n"
+         "race:swrast_dri.so\n"
+         "race:libgallium\n"
+         "race:libopenal.so.1\n";
+}
