@@ -46,3 +46,6 @@ endif()
 # The test rounds themselves (tools/rounds.sh): each test run once, a round that fails on any
 # failure and on finding no test, and the soak's table of failed runs.
 hoverdrift_test(test_rounds SOURCES test_rounds.cpp LIBS hoverdrift_testrun)
+# The libraries' faults the tests work around, shown as they were found: in the sanitizer round
+# the test program's own leak check holds the workaround to them.
+hoverdrift_gl_test(test_library_faults SOURCES test_library_faults.cpp LIBS X11::X11 Xi)

@@ -13,9 +13,20 @@
 // buffers at each GLUT shutdown (the main-loop tests leave glutMainLoop once per test). Only stacks
 // that run through the driver are matched; a leak of ours, such as a part never deleted, is still
 // reported.
+//
+// freeglut 3.4 loses the data of an XI2 event (an XI_Enter or XI_Leave of 188 bytes, which libXi
+// allocates as Xlib reads the event) whose window it does not know: fgHandleExtensionEvents takes
+// the data with XGetEventData and returns without XFreeEventData when fgWindowByHandle finds no
+// window (its code jumps past the free). A test that closes its window and opens another, while
+// other tests move the pointer across it, now and then reads such an event for the closed one. A
+// window of freeglut's connection it does not know, with XI2 crossings selected, shows it every
+// time (test_library_faults), the whole stack then running through XPending in
+// fgPlatformProcessSingleEvent; with the fast unwinder the stack ends in libXi, which has no frame
+// pointers, so the library's name is what can be matched.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"
-         "leak:libgallium\n";
+         "leak:libgallium\n"
+         "leak:libXi.so.6\n";
 }
 #endif
 
