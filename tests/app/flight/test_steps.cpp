@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 
 namespace testgl {

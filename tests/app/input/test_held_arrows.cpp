@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/flight/CFlightState.h"
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"
 

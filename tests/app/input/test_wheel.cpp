@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"
 

@@ -19,7 +19,7 @@
 #include "app/platform/pngwrite.h"
 #include "app/platform/screenshot.h"
 #include "app/project_main.h"
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlState.h"
 #include "support/GlTestWindow.h"
 #include "support/PngRead.h"

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 
 namespace {

@@ -39,7 +39,7 @@
 #include "app/overlay/helppanel.h"
 #include "app/platform/sound.h"
 #include "app/project_main.h"
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"
 #include "support/RunProgram.h"

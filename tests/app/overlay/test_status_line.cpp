@@ -16,7 +16,7 @@
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/framecount.h"
 #include "app/project_main.h"
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlState.h"
 #include "support/GlTestWindow.h"
 

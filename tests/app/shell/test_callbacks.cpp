@@ -14,7 +14,7 @@
 #include <ostream>
 #include <thread>
 
-#include "app_state.h"
+#include "support/AppState.h"
 #include "support/GlTestWindow.h"
 
 namespace {
