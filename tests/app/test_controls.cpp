@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -674,10 +673,7 @@ const ControlCase* caseFor(const char* input) {
 class AppControls : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
-    gDisplay = glXGetCurrentDisplay();
-    gWindow = glXGetCurrentDrawable();
-    ASSERT_NE(gDisplay, nullptr);
-    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
+    ASSERT_EQ(xprog::currentInputWindow(&gDisplay, &gWindow), "");
     glutKeyboardFunc(countedKeyboard);
     glutSpecialFunc(countedSpecial);
     glutSpecialUpFunc(specialKeyReleased);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/platform/xerrors.h"
 #include "support/FirstFrame.h"
 #include "support/GlTestWindow.h"
 #include "support/RunProgram.h"
@@ -280,7 +281,7 @@ TEST_P(StaleCheckWindow, TheProgramStartsSaysNothingAndFStillFillsTheScreen) {
     manager_.kill();
   }
   // The trace is there, and stale.
-  const Window check = xprog::checkWindow(x_.display());
+  const Window check = windowManagerCheck(x_.display());
   if (check != 0) {
     XWindowAttributes a;
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

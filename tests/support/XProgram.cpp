@@ -1,5 +1,9 @@
 #include "support/XProgram.h"
 
+#include "app/platform/xerrors.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -240,7 +244,7 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
   Display* dpy = x.display();
   const bool running = waitFor(
       [&] {
-        const Window check = checkWindow(dpy);
+        const Window check = windowManagerCheck(dpy);
         XWindowAttributes a;
         return (check != 0 && XGetWindowAttributes(dpy, check, &a) != 0) || process_.exited();
       },
@@ -256,24 +260,6 @@ void WindowManager::kill() {
     ::kill(process_.pid(), SIGKILL);
     waitFor([this] { return process_.exited(); }, kServerStartLimit);
   }
-}
-
-Window checkWindow(Display* dpy) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window check = 0;
-  if (XGetWindowProperty(dpy, DefaultRootWindow(dpy),
-                         XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    if (count == 1 && format == 32) {
-      check = *reinterpret_cast<Window*>(data);
-    }
-    XFree(data);
-  }
-  return check;
 }
 
 namespace {
@@ -411,6 +397,28 @@ void placeAwayFromOthers(Display* dpy, int size, int* x, int* y) {
 void windowOrigin(Display* dpy, Window w, int* x, int* y) {
   Window child;
   XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, x, y, &child);
+}
+
+std::string currentInputWindow(Display** dpy, Window* w) {
+  *dpy = glXGetCurrentDisplay();
+  *w = glXGetCurrentDrawable();
+  if (*dpy == nullptr) {
+    return "no current GL window";
+  }
+  return hasXTest(*dpy) ? "" : "the X server has no XTEST extension";
+}
+
+bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit) {
+  int wantX, wantY;
+  placeAwayFromOthers(dpy, testgl::kWindowSize, &wantX, &wantY);
+  glutPositionWindow(wantX, wantY);
+  return testgl::pumpUntil(
+      [&] {
+        int x, y;
+        windowOrigin(dpy, w, &x, &y);
+        return x == wantX && y == wantY;
+      },
+      limit);
 }
 
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods) {

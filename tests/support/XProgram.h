@@ -103,9 +103,6 @@ class WindowManager {
   Child process_;
 };
 
-// The window the root's _NET_SUPPORTING_WM_CHECK names, or 0.
-Window checkWindow(Display* dpy);
-
 // The top-level window with this title, or 0; under a window manager, the one inside its frame.
 Window findWindowByTitle(Display* dpy, const char* title);
 
@@ -128,6 +125,16 @@ void placeAwayFromOthers(Display* dpy, int size, int* x, int* y);
 
 // The window's top-left corner on the screen.
 void windowOrigin(Display* dpy, Window w, int* x, int* y);
+
+// For a test that sends its own GLUT window real input through XTEST: the current GLUT window
+// and its X connection. Answers an empty string, or what is missing (a current window, or the
+// XTEST extension).
+std::string currentInputWindow(Display** dpy, Window* w);
+
+// Moves the current GLUT window (`w` to X) to where placeAwayFromOthers puts a test window of
+// testgl::kWindowSize, and runs GLUT's loop until X has it there; false if it is not there within
+// `limit`.
+bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit);
 
 // Presses and releases `key` while the modifier keys `mods` are held.
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods = {});

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -206,10 +205,7 @@ class AppHold : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(gServer.problem, "") << "no X server of the test's own";
-    gDisplay = glXGetCurrentDisplay();
-    gWindow = glXGetCurrentDrawable();
-    ASSERT_NE(gDisplay, nullptr);
-    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
+    ASSERT_EQ(xprog::currentInputWindow(&gDisplay, &gWindow), "");
     // As main installs them.
     glutSpecialFunc(pressed);
     glutSpecialUpFunc(released);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -124,23 +123,15 @@ Vec3 operator+(Vec3 a, Vec3 b) {
 class AppInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gDisplay = glXGetCurrentDisplay();
-    gWindow = glXGetCurrentDrawable();
-    ASSERT_NE(gDisplay, nullptr);
-    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
+    ASSERT_EQ(xprog::currentInputWindow(&gDisplay, &gWindow), "");
 
     glutSpecialFunc(countedSpecial);
     glutMouseFunc(countedMouse);
     glutMotionFunc(countedMotion);
 
-    int wantX, wantY;
-    xprog::placeAwayFromOthers(gDisplay, testgl::kWindowSize, &wantX, &wantY);
-    glutPositionWindow(wantX, wantY);
-    ASSERT_TRUE(pumpUntil([&] {
-      int x, y;
-      xprog::windowOrigin(gDisplay, gWindow, &x, &y);
-      return x == wantX && y == wantY;
-    })) << "the window did not move";
+    ASSERT_TRUE(
+        xprog::moveAwayFromOthers(gDisplay, gWindow, std::chrono::milliseconds(kDeliveryTimeoutMs)))
+        << "the window did not move";
   }
 
   void SetUp() override {

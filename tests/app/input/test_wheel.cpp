@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -102,24 +101,16 @@ testgl::Image programFrame() {
 class AppWheel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gDisplay = glXGetCurrentDisplay();
-    gWindow = glXGetCurrentDrawable();
-    ASSERT_NE(gDisplay, nullptr);
-    ASSERT_TRUE(xprog::hasXTest(gDisplay)) << "the X server has no XTEST extension";
+    ASSERT_EQ(xprog::currentInputWindow(&gDisplay, &gWindow), "");
     testgl::resetState();
     init();
 
     glutMouseFunc(countedMouse);
     glutKeyboardFunc(countedKeyboard);
 
-    int wantX, wantY;
-    xprog::placeAwayFromOthers(gDisplay, testgl::kWindowSize, &wantX, &wantY);
-    glutPositionWindow(wantX, wantY);
-    ASSERT_TRUE(pumpUntil([&] {
-      int x, y;
-      xprog::windowOrigin(gDisplay, gWindow, &x, &y);
-      return x == wantX && y == wantY;
-    })) << "the window did not move";
+    ASSERT_TRUE(
+        xprog::moveAwayFromOthers(gDisplay, gWindow, std::chrono::milliseconds(kDeliveryTimeoutMs)))
+        << "the window did not move";
   }
 
   void SetUp() override {

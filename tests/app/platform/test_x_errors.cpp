@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Connections& d) {
                     XWindowAttributes a;
                     if (XGetWindowAttributes(d.program, gStaleCheck, &a) != 0 ||
-                        xprog::checkWindow(d.program) != 0) {
+                        windowManagerCheck(d.program) != 0) {
                       std::exit(103);
                     }
                   },
