@@ -22,6 +22,7 @@
 
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 #include "support/XProgram.h"
 
 namespace {
@@ -93,10 +94,7 @@ void pressKey(KeySym key, int count) {
   drainEvents();
 }
 
-testgl::Image programFrame() {
-  display();
-  return testgl::readBack(GL_BACK);
-}
+using apptest::programFrame;
 
 class AppWheel : public ::testing::Test {
  protected:

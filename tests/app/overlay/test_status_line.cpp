@@ -17,15 +17,14 @@
 #include "app/overlay/framecount.h"
 #include "app/project_main.h"
 #include "support/AppState.h"
-#include "support/GlState.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 
 namespace {
 
-testgl::Image programFrame() {
-  display();
-  return testgl::readBack(GL_BACK);
-}
+using apptest::Changes;
+using apptest::changes;
+using apptest::programFrame;
 
 class StatusLineTest : public ::testing::Test {
  protected:
@@ -224,27 +223,6 @@ TEST_F(StatusLineTest, TheLongestLineFitsTheWindow) {
 
 // --- The drawing -----------------------------------------------------------------------------
 
-struct Changes {
-  int count = 0;
-  int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
-};
-
-Changes changes(const testgl::Image& a, const testgl::Image& b) {
-  Changes c;
-  for (int y = 0; y < a.height; y++) {
-    for (int x = 0; x < a.width; x++) {
-      if (!std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y))) {
-        c.count++;
-        c.left = std::min(c.left, x);
-        c.right = std::max(c.right, x);
-        c.bottom = std::min(c.bottom, y);
-        c.top = std::max(c.top, y);
-      }
-    }
-  }
-  return c;
-}
-
 TEST_F(StatusLineTest, TheKeyIInEitherCaseTogglesTheLineWhichIsOffAtStart) {
   EXPECT_FALSE(StatusLine::shown());
   keyboardAction('i', 0, 0);
@@ -290,17 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Lighting, StatusLineFrame, ::testing::Values(false, tru
                          });
 
 TEST_F(StatusLineTest, TheLinePutsBackEveryStateItTouches) {
-  for (const bool lit : {false, true}) {
-    if (lit) {
-      mainMenu(kMenuLights);
-    }
-    beginFrame();
-    myWorld.drawObject(textures);
-    const auto before = testgl::captureGlState();
-    StatusLine::draw();
-    const auto after = testgl::captureGlState();
-    EXPECT_EQ(testgl::stateDifferences(before, after), "") << (lit ? "lit" : "unlit");
-  }
+  EXPECT_EQ(apptest::stateLeftOverTheScene(StatusLine::draw), "");
 }
 
 // The line's letters over a frame: which pixels of the line's veil are white.

@@ -20,28 +20,18 @@
 #include "app/platform/screenshot.h"
 #include "app/project_main.h"
 #include "support/AppState.h"
-#include "support/GlState.h"
 #include "support/GlTestWindow.h"
 #include "support/PngRead.h"
+#include "support/ProgramFrames.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The frame as the user sees it; Mesa's software driver keeps it in the back buffer after the
-// swap (its front buffer reads black under Xvfb).
-testgl::Image programFrame() {
-  display();
-  return testgl::readBack(GL_BACK);
-}
-
-// The same at the window's size now.
-testgl::Image programFrameOfViewport() {
-  display();
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  return testgl::readBack(GL_BACK, viewport[2], viewport[3]);
-}
+using apptest::Changes;
+using apptest::changes;
+using apptest::programFrame;
+using apptest::programFrameOfViewport;
 
 class AppWindow : public ::testing::Test {
  protected:
@@ -151,30 +141,6 @@ TEST_F(AppWindow, AtTheDefaultSizeTheProjectionIsTheSquareOne) {
 
 // --- The help panel ---------------------------------------------------------------------------
 
-// Pixels that differ between two frames of the same size.
-struct Changes {
-  int count = 0;
-  int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
-};
-
-Changes changes(const testgl::Image& a, const testgl::Image& b) {
-  Changes c;
-  for (int y = 0; y < a.height; y++) {
-    for (int x = 0; x < a.width; x++) {
-      const unsigned char* p = a.at(x, y);
-      const unsigned char* q = b.at(x, y);
-      if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
-        c.count++;
-        c.left = std::min(c.left, x);
-        c.right = std::max(c.right, x);
-        c.bottom = std::min(c.bottom, y);
-        c.top = std::max(c.top, y);
-      }
-    }
-  }
-  return c;
-}
-
 TEST_F(AppWindow, TheKeysHAndF1ToggleThePanelWhichIsOffAtStart) {
   EXPECT_FALSE(helpShown());
   keyboardAction('h', 0, 0);
@@ -226,17 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Lighting, HelpPanel, ::testing::Values(false, true),
                          });
 
 TEST_F(AppWindow, ThePanelPutsBackEveryStateItTouches) {
-  for (const bool lit : {false, true}) {
-    if (lit) {
-      mainMenu(kMenuLights);
-    }
-    beginFrame();
-    myWorld.drawObject(textures);
-    const auto before = testgl::captureGlState();
-    drawHelpPanel();
-    const auto after = testgl::captureGlState();
-    EXPECT_EQ(testgl::stateDifferences(before, after), "") << (lit ? "lit" : "unlit");
-  }
+  EXPECT_EQ(apptest::stateLeftOverTheScene(drawHelpPanel), "");
 }
 
 // The text must read on the bright sky at the top as on the ground below it: white letters on a
