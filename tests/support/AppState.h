@@ -1,12 +1,14 @@
-// Helpers for the application-shell tests: putting the shell's globals back to a known state and
-// reading where the helicopter and its rotors are.
-#ifndef HOVERDRIFT_TESTS_APP_STATE_H
-#define HOVERDRIFT_TESTS_APP_STATE_H
+// Helpers for the tests of the program's own code: putting its globals back to a known state,
+// reading where the helicopter, its rotors and the camera are, and comparing such points.
+#ifndef HOVERDRIFT_TESTS_SUPPORT_APPSTATE_H
+#define HOVERDRIFT_TESTS_SUPPORT_APPSTATE_H
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CHeldKeys.h"
@@ -22,6 +24,21 @@ struct Vec3 {
 
 inline Vec3 operator-(Vec3 a, Vec3 b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+inline Vec3 operator*(double s, Vec3 v) {
+  return {s * v.x, s * v.y, s * v.z};
+}
+
+// Expects `a` within `tol` of `b` in each coordinate, naming `what` and the coordinate if not.
+inline void expectNear(Vec3 a, Vec3 b, double tol, const std::string& what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what << " x";
+  EXPECT_NEAR(a.y, b.y, tol) << what << " y";
+  EXPECT_NEAR(a.z, b.z, tol) << what << " z";
 }
 
 inline Vec3 helicopterPosition() {
@@ -75,4 +92,4 @@ inline void resetApp() {
 
 }  // namespace apptest
 
-#endif  // HOVERDRIFT_TESTS_APP_STATE_H
+#endif  // HOVERDRIFT_TESTS_SUPPORT_APPSTATE_H

@@ -188,19 +188,6 @@ double pressesOfHold(int heldSteps) {
   return 1 + (heldSteps - kDelaySteps) * kStepPerPress;
 }
 
-void expectNear(Vec3 a, Vec3 b, double tol, const std::string& what) {
-  EXPECT_NEAR(a.x, b.x, tol) << what << " x";
-  EXPECT_NEAR(a.y, b.y, tol) << what << " y";
-  EXPECT_NEAR(a.z, b.z, tol) << what << " z";
-}
-
-Vec3 operator+(Vec3 a, Vec3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 operator*(double s, Vec3 v) {
-  return {s * v.x, s * v.y, s * v.z};
-}
-
 class AppHold : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

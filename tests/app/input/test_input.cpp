@@ -110,16 +110,6 @@ bool keyIsModifier(KeySym sym, int maskIndex) {
   return found;
 }
 
-void expectNear(Vec3 a, Vec3 b, double tol, const std::string& what) {
-  EXPECT_NEAR(a.x, b.x, tol) << what << " x";
-  EXPECT_NEAR(a.y, b.y, tol) << what << " y";
-  EXPECT_NEAR(a.z, b.z, tol) << what << " z";
-}
-
-Vec3 operator+(Vec3 a, Vec3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
 class AppInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -34,12 +34,6 @@ constexpr int kClimbCalls = 81;
 constexpr int kDescentCalls = 82;
 constexpr int kSpinDownCalls = 121;
 
-void expectNear(Vec3 a, Vec3 b, double tol, const char* what) {
-  EXPECT_NEAR(a.x, b.x, tol) << what << " x";
-  EXPECT_NEAR(a.y, b.y, tol) << what << " y";
-  EXPECT_NEAR(a.z, b.z, tol) << what << " z";
-}
-
 class AppFlight : public ::testing::Test {
  protected:
   void SetUp() override {
