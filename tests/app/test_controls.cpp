@@ -703,8 +703,7 @@ class AppControls : public ::testing::TestWithParam<int> {
       return glutGet(GLUT_WINDOW_X) == x && glutGet(GLUT_WINDOW_Y) == y &&
              glutGet(GLUT_WINDOW_WIDTH) == testgl::kWindowSize;
     })) << "the window did not move";
-    xprog::focusAndPoint(gDisplay, gWindow, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
-    glutMainLoopEvent();
+    xprog::takeFocus(gDisplay, gWindow);
   }
 
   void TearDown() override {

@@ -29,15 +29,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using runprog::buildDir;
 using runprog::freshFolder;
 using runprog::readFile;
 using runprog::Result;
 using runprog::run;
-
-std::string buildDir() {
-  const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
-  return dir != nullptr ? dir : ".";
-}
 
 // The files below `root`, as paths relative to it, sorted.
 std::set<std::string> filesBelow(const fs::path& root) {

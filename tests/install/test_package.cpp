@@ -26,16 +26,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using runprog::buildDir;
 using runprog::freshFolder;
 using runprog::lines;
 using runprog::readFile;
 using runprog::Result;
 using runprog::run;
-
-std::string buildDir() {
-  const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
-  return dir != nullptr ? dir : ".";
-}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) {

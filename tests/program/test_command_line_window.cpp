@@ -14,39 +14,23 @@
 #include <vector>
 
 #include "support/FirstFrame.h"
+#include "support/RunProgram.h"
 #include "support/XProgram.h"
 
 namespace {
 
+using runprog::buildDir;
 using xprog::Child;
 using xprog::describe;
 using xprog::environmentWith;
+using xprog::Geometry;
+using xprog::geometryOf;
+using xprog::kScreenHeight;
+using xprog::kScreenWidth;
 using xprog::PrivateX;
 using xprog::waitFor;
 
 constexpr auto kLimit = std::chrono::seconds(60);
-constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // PrivateX's one screen
-
-struct Geometry {
-  int x = -1, y = -1, width = 0, height = 0;
-};
-
-Geometry geometryOf(Display* dpy, Window w) {
-  Geometry g;
-  XWindowAttributes a;
-  if (XGetWindowAttributes(dpy, w, &a) != 0) {
-    g.width = a.width;
-    g.height = a.height;
-  }
-  Window child = 0;
-  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &g.x, &g.y, &child);
-  return g;
-}
-
-std::string buildDir() {
-  const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
-  return dir != nullptr ? dir : ".";
-}
 
 // Starts the program in the build folder with `args` and `env`; answers its window, or 0.
 Window startProgram(Child& program, PrivateX& x, const std::vector<std::string>& args,
@@ -56,14 +40,7 @@ Window startProgram(Child& program, PrivateX& x, const std::vector<std::string>&
   if (!program.start(argv, env, buildDir())) {
     return 0;
   }
-  Window w = 0;
-  waitFor(
-      [&] {
-        w = xprog::findWindowByTitle(x.display(), xprog::kProgramTitle);
-        return w != 0 || program.exited();
-      },
-      kLimit);
-  return w;
+  return xprog::waitForProgramWindow(x.display(), program, kLimit);
 }
 
 TEST(CommandLineWindow, GlutsOwnOptionsStillReachGlut) {

@@ -29,19 +29,17 @@ using xprog::Child;
 using xprog::Clock;
 using xprog::describe;
 using xprog::environmentWith;
-using xprog::findWindowByTitle;
 using xprog::focusAndPoint;
 using xprog::horizonRow;
+using xprog::kMenuEntryCount;
+using xprog::kProgramTitle;
+using xprog::kProgramWindowPlace;
+using xprog::kProgramWindowSize;
+using xprog::kQuitEntry;
 using xprog::lit;
 using xprog::PrivateX;
 using xprog::screenshot;
 using xprog::waitFor;
-
-const char* const kTitle = "Hoverdrift: By Brenvik and Qualtro";
-constexpr int kWindowSize = 600;
-// " Quit" is the third of the menu's three entries.
-constexpr int kMenuEntries = 3;
-constexpr int kQuitEntry = 2;
 
 // Every wait has its limit, so that a hang fails the test instead of blocking it. Software GL
 // under the sanitizers is slow; these are generous.
@@ -62,54 +60,48 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
   ASSERT_NE(buildDir, nullptr) << "HOVERDRIFT_BINARY_DIR is not set";
   // Under AddressSanitizer a leak report would turn Quit's status 0 into the sanitizer's own;
   // the program's leaks are the leak run's business (test_leak_run), its exit status is this
-  // test's. Later options win, so this adds to whatever the run asks for.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions =
-      (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  // test's.
+  const std::string asanOptions = xprog::asanOptionsWithoutLeakCheck();
   const std::vector<std::string> env =
       environmentWith({"DISPLAY=" + x.name(), "ASAN_OPTIONS=" + asanOptions});
   Child program;
   ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM}, env, buildDir));
 
-  Window w = 0;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        w = findWindowByTitle(dpy, kTitle);
-        return w != 0 || program.exited();
-      },
-      kWindowLimit))
-      << "no window titled \"" << kTitle << "\"";
-  ASSERT_NE(w, 0u) << "the program " << describe(program.status()) << " before opening its window";
+  const Window w = xprog::waitForProgramWindow(dpy, program, kWindowLimit);
+  ASSERT_NE(w, 0u) << (program.exited()
+                           ? "the program " + describe(program.status()) +
+                                 " before opening its window"
+                           : "no window titled \"" + std::string(kProgramTitle) + "\"");
 
   // The window the program asks for: 600 x 600 at (100, 100). This X server has no window
   // manager, so it stands exactly where it was asked to.
   XWindowAttributes attributes;
   ASSERT_NE(XGetWindowAttributes(dpy, w, &attributes), 0);
-  EXPECT_EQ(attributes.width, kWindowSize);
-  EXPECT_EQ(attributes.height, kWindowSize);
+  EXPECT_EQ(attributes.width, kProgramWindowSize);
+  EXPECT_EQ(attributes.height, kProgramWindowSize);
   int rootX = -1, rootY = -1;
   Window child = 0;
   XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &rootX, &rootY, &child);
-  EXPECT_EQ(rootX, 100);
-  EXPECT_EQ(rootY, 100);
+  EXPECT_EQ(rootX, kProgramWindowPlace);
+  EXPECT_EQ(rootY, kProgramWindowPlace);
 
   // The first frame: drawn once on exposure, then nothing changes until input.
   testgl::Image first;
   ASSERT_TRUE(waitFor(
       [&] {
-        first = screenshot(dpy, w, kWindowSize, kWindowSize);
+        first = screenshot(dpy, w, kProgramWindowSize, kProgramWindowSize);
         return lit(first);
       },
       kWindowLimit))
       << "the window stayed black";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  first = screenshot(dpy, w, kWindowSize, kWindowSize);
+  first = screenshot(dpy, w, kProgramWindowSize, kProgramWindowSize);
   std::printf("first frame: %s\n", testgl::savePng(first, "app_end_to_end_first").c_str());
   const double horizon0 = horizonRow(first);
-  ASSERT_LT(horizon0, kWindowSize / 3) << "no ground near the top of the first frame";
+  ASSERT_LT(horizon0, kProgramWindowSize / 3) << "no ground near the top of the first frame";
 
   // `t`, as the keyboard sends it.
-  focusAndPoint(dpy, w, kWindowSize / 2, kWindowSize / 2);
+  focusAndPoint(dpy, w, kProgramWindowSize / 2, kProgramWindowSize / 2);
   const KeyCode t = XKeysymToKeycode(dpy, XK_t);
   XTestFakeKeyEvent(dpy, t, True, CurrentTime);
   XTestFakeKeyEvent(dpy, t, False, CurrentTime);
@@ -124,7 +116,7 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
   Clock::time_point since = Clock::now();
   const bool flew = waitFor(
       [&] {
-        flying = screenshot(dpy, w, kWindowSize, kWindowSize);
+        flying = screenshot(dpy, w, kProgramWindowSize, kProgramWindowSize);
         if (flying.rgb.empty()) {
           return program.exited();
         }
@@ -144,7 +136,7 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
   bool changing = false;
   for (int i = 0; i < 10 && !changing; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(70));
-    const testgl::Image later = screenshot(dpy, w, kWindowSize, kWindowSize);
+    const testgl::Image later = screenshot(dpy, w, kProgramWindowSize, kProgramWindowSize);
     if (!later.rgb.empty()) {
       changing = later.rgb != flying.rgb;
       EXPECT_EQ(horizonRow(later), previous) << "the ground moved while flying";
@@ -154,8 +146,9 @@ TEST(AppEndToEnd, TakeOffWithTheKeyThenQuitFromTheMenu) {
 
   // The right-button menu, with the pointer as a user does it: a click opens it, the pointer
   // moves onto " Quit" and a click chooses it.
-  const std::string menuProblem = xprog::chooseMenuEntry(dpy, w, kWindowSize / 4, kWindowSize / 4,
-                                                         kQuitEntry, kMenuEntries, kMenuLimit);
+  const std::string menuProblem =
+      xprog::chooseMenuEntry(dpy, w, kProgramWindowSize / 4, kProgramWindowSize / 4, kQuitEntry,
+                             kMenuEntryCount, kMenuLimit);
   ASSERT_EQ(menuProblem, "");
 
   ASSERT_TRUE(waitFor([&] { return program.exited(); }, kExitLimit))

@@ -32,12 +32,12 @@ namespace {
 
 using xprog::Clock;
 using xprog::describe;
+using xprog::Geometry;
+using xprog::kProgramWindowPlace;
+using xprog::kProgramWindowSize;
+using xprog::kScreenHeight;
+using xprog::kScreenWidth;
 using xprog::waitFor;
-
-const char* const kTitle = "Hoverdrift: By Brenvik and Qualtro";
-constexpr int kWindowSize = 600;
-constexpr int kWindowPlace = 100;
-constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
 // Software GL under the sanitizers is slow; the limits are generous.
 constexpr auto kWindowLimit = std::chrono::seconds(60);
@@ -46,17 +46,6 @@ constexpr auto kExitLimit = std::chrono::seconds(30);
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-struct Geometry {
-  int x = -1, y = -1, width = 0, height = 0;
-  bool operator==(const Geometry& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Geometry& g) {
-  return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
 }
 
 // Removes a folder an earlier run left, one that was made read-only among them.
@@ -94,9 +83,7 @@ class Everyday : public ::testing::Test {
     outPath_ = dir_ + ".stdout.txt";
     errPath_ = dir_ + ".stderr.txt";
     // Leaks are the leak run's business; here a sanitizer's report would only change the status.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions =
-        (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const std::string asanOptions = xprog::asanOptionsWithoutLeakCheck();
     // The sound plays, as on a desktop, into OpenAL Soft's WAV writer beside the folder.
     const std::string soundConf = dir_ + ".sound.conf";
     runprog::writeFile(soundConf, "[general]\ndrivers = wave\n[wave]\nfile = " + dir_ + ".wav\n");
@@ -108,19 +95,15 @@ class Everyday : public ::testing::Test {
         xprog::environmentWith(
             {"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions, "ALSOFT_CONF=" + soundConf}),
         dir_, -1, errPath_, outPath_));
-    ASSERT_TRUE(waitFor(
-        [&] {
-          window_ = xprog::findWindowByTitle(dpy_, kTitle);
-          return window_ != 0 || program_.exited();
-        },
-        kWindowLimit));
-    ASSERT_NE(window_, 0u) << "the program " << describe(program_.status()) << ": "
+    window_ = xprog::waitForProgramWindow(dpy_, program_, kWindowLimit);
+    ASSERT_NE(window_, 0u) << "no window; the program "
+                           << (program_.exited() ? describe(program_.status()) : "runs on") << ": "
                            << runprog::readFile(errPath_);
     ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kWindowLimit))
         << "the window stayed black";
     // The first frame is drawn on exposure; let it settle.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xprog::focusAndPoint(dpy_, window_, kWindowSize / 2, kWindowSize / 2);
+    xprog::focusAndPoint(dpy_, window_, kProgramWindowSize / 2, kProgramWindowSize / 2);
   }
 
   testgl::Image frame() {
@@ -128,18 +111,7 @@ class Everyday : public ::testing::Test {
     return xprog::screenshot(dpy_, window_, g.width, g.height);
   }
 
-  Geometry geometry() {
-    Geometry g;
-    XWindowAttributes a;
-    if (XGetWindowAttributes(dpy_, window_, &a) == 0) {
-      return g;
-    }
-    Window child = 0;
-    XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), 0, 0, &g.x, &g.y, &child);
-    g.width = a.width;
-    g.height = a.height;
-    return g;
-  }
+  Geometry geometry() { return xprog::geometryOf(dpy_, window_); }
 
   void press(KeySym key, const std::vector<KeySym>& mods = {}) { xprog::pressKey(dpy_, key, mods); }
 
@@ -257,7 +229,8 @@ TEST_P(FullScreen, TheKeyFillsTheScreenAndAgainPutsTheWindowBack) {
   ASSERT_NO_FATAL_FAILURE(
       startProgram(std::string("everyday_full_screen_") + GetParam().name, nullptr));
   const Geometry before = geometry();
-  ASSERT_EQ(before, (Geometry{kWindowPlace, kWindowPlace, kWindowSize, kWindowSize}));
+  ASSERT_EQ(before, (Geometry{kProgramWindowPlace, kProgramWindowPlace, kProgramWindowSize,
+                              kProgramWindowSize}));
   const Geometry screen{0, 0, kScreenWidth, kScreenHeight};
 
   press(GetParam().key, GetParam().mods);
@@ -346,8 +319,8 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   std::string error;
   const testgl::Image png = testgl::readPng(saved, &error);
   ASSERT_EQ(error, "");
-  ASSERT_EQ(png.width, kWindowSize);
-  ASSERT_EQ(png.height, kWindowSize);
+  ASSERT_EQ(png.width, kProgramWindowSize);
+  ASSERT_EQ(png.height, kProgramWindowSize);
   EXPECT_TRUE(png.rgb == shown.rgb) << "the PNG is not what the window shows: "
                                     << testgl::savePng(shown, "everyday_screenshot_window");
   EXPECT_EQ(runprog::readFile(dir_ + "/hoverdrift-001.png"), "not ours");

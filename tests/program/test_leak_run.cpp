@@ -44,12 +44,12 @@ namespace {
 
 using xprog::Clock;
 
-const char* const kTitle = "Hoverdrift: By Brenvik and Qualtro";
-constexpr int kWindowSize = 600;
-constexpr int kMenuEntries = 3;
-constexpr int kMenuReset = 0;
-constexpr int kMenuLights = 1;
-constexpr int kMenuQuit = 2;
+using xprog::kLightsEntry;
+using xprog::kMenuEntryCount;
+using xprog::kProgramTitle;
+using xprog::kProgramWindowSize;
+using xprog::kQuitEntry;
+using xprog::kResetEntry;
 
 // Software GL under the sanitizers draws a frame in tens of milliseconds; a take-off is 331
 // frames. The limits are generous so that a slow machine does not fail the test, and a hang
@@ -133,7 +133,9 @@ class Session {
     std::fflush(stdout);
   }
 
-  testgl::Image frame() { return xprog::screenshot(dpy_, window_, kWindowSize, kWindowSize); }
+  testgl::Image frame() {
+    return xprog::screenshot(dpy_, window_, kProgramWindowSize, kProgramWindowSize);
+  }
 
   // How much processor time the program used over kCpuWindow, as a fraction of it.
   double cpuShare() {
@@ -190,11 +192,13 @@ class Session {
   }
 
   std::string menu(int entry) {
-    return xprog::chooseMenuEntry(dpy_, window_, kWindowSize / 4, kWindowSize / 4, entry,
-                                  kMenuEntries, kMenuLimit);
+    return xprog::chooseMenuEntry(dpy_, window_, kProgramWindowSize / 4, kProgramWindowSize / 4,
+                                  entry, kMenuEntryCount, kMenuLimit);
   }
 
-  void focus() { xprog::focusAndPoint(dpy_, window_, kWindowSize / 2, kWindowSize / 2); }
+  void focus() {
+    xprog::focusAndPoint(dpy_, window_, kProgramWindowSize / 2, kProgramWindowSize / 2);
+  }
 
   // A left-button drag across the window: the eye orbits the helicopter.
   void drag() {
@@ -204,8 +208,8 @@ class Session {
     Window child;
     XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), 0, 0, &ox, &oy, &child);
     for (int i = 1; i <= 10; i++) {
-      XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), ox + kWindowSize / 2 + 7 * i,
-                           oy + kWindowSize / 2 + 3 * i, CurrentTime);
+      XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), ox + kProgramWindowSize / 2 + 7 * i,
+                           oy + kProgramWindowSize / 2 + 3 * i, CurrentTime);
     }
     XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
     XSync(dpy_, False);
@@ -258,17 +262,11 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   Session run(dpy, program);
   run.log("started " + std::string(HOVERDRIFT_PROGRAM) + " with " + driver + " preloaded");
 
-  Window w = 0;
-  ASSERT_TRUE(xprog::waitFor(
-      [&] {
-        w = xprog::findWindowByTitle(dpy, kTitle);
-        return w != 0 || program.exited();
-      },
-      kWindowLimit))
-      << "no window titled \"" << kTitle << "\"";
-  ASSERT_NE(w, 0u) << "the program " << xprog::describe(program.status())
-                   << " before opening its window:\n"
-                   << runprog::readFile(errPath);
+  const Window w = xprog::waitForProgramWindow(dpy, program, kWindowLimit);
+  ASSERT_NE(w, 0u) << (program.exited()
+                           ? "the program " + xprog::describe(program.status()) +
+                                 " before opening its window:\n" + runprog::readFile(errPath)
+                           : "no window titled \"" + std::string(kProgramTitle) + "\"");
   run.setWindow(w);
   ASSERT_TRUE(xprog::waitFor([&] { return xprog::lit(run.frame()); }, kWindowLimit))
       << "the window stayed black";
@@ -301,23 +299,23 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   ASSERT_TRUE(run.waitIdle(kGroundedLimit)) << "the landing never ended";
   run.log("landed, rotor stopped");
 
-  ASSERT_EQ(run.menu(kMenuReset), "");
+  ASSERT_EQ(run.menu(kResetEntry), "");
   ASSERT_TRUE(run.waitIdle(kMenuLimit));
   const testgl::Image resetFrame = run.frame();
   const double horizonReset = xprog::horizonRow(resetFrame);
   run.log("reset on the ground");
 
-  ASSERT_EQ(run.menu(kMenuLights), "");
+  ASSERT_EQ(run.menu(kLightsEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb != resetFrame.rgb; }, kMenuLimit))
       << "lights on changed nothing";
-  ASSERT_EQ(run.menu(kMenuLights), "");
+  ASSERT_EQ(run.menu(kLightsEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb == resetFrame.rgb; }, kMenuLimit))
       << "lights off did not bring the unlit picture back";
-  ASSERT_EQ(run.menu(kMenuLights), "");
+  ASSERT_EQ(run.menu(kLightsEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb != resetFrame.rgb; }, kMenuLimit));
   run.log("lights on, off, on");
   // Reset with the lights on puts them out.
-  ASSERT_EQ(run.menu(kMenuReset), "");
+  ASSERT_EQ(run.menu(kResetEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb == resetFrame.rgb; }, kMenuLimit))
       << "Reset with the lights on did not give the reset picture";
   run.log("reset with the lights on");
@@ -327,7 +325,7 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   run.key(XK_t);
   ASSERT_TRUE(run.waitBusy(kMenuLimit)) << "`t` started no take-off";
   EXPECT_EQ(xprog::horizonRow(run.frame()), horizonReset) << "the take-off was already climbing";
-  ASSERT_EQ(run.menu(kMenuReset), "");
+  ASSERT_EQ(run.menu(kResetEntry), "");
   ASSERT_TRUE(run.waitIdle(kMenuLimit)) << "Reset did not stop the take-off";
   EXPECT_TRUE(run.frame().rgb == resetFrame.rgb) << "Reset during a take-off left another picture";
   run.log("reset during a take-off");
@@ -339,12 +337,12 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   run.log("flying again");
   run.keys(XK_Up, 3);
   run.keys(XK_Up, 3, {XK_Shift_L});
-  ASSERT_EQ(run.menu(kMenuReset), "");
+  ASSERT_EQ(run.menu(kResetEntry), "");
   ASSERT_TRUE(run.waitIdle(kMenuLimit)) << "Reset did not stop the flight";
-  ASSERT_EQ(run.menu(kMenuLights), "");
+  ASSERT_EQ(run.menu(kLightsEntry), "");
   run.log("reset while flying, lights on; quitting");
 
-  ASSERT_EQ(run.menu(kMenuQuit), "");
+  ASSERT_EQ(run.menu(kQuitEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return program.exited(); }, kExitLimit))
       << "the program did not end after Quit";
   run.log("ended: " + xprog::describe(program.status()));

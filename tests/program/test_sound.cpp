@@ -35,14 +35,15 @@ namespace {
 
 using xprog::Clock;
 using xprog::describe;
+using xprog::kMenuEntryCount;
+using xprog::kProgramWindowSize;
+using xprog::kResetEntry;
 using xprog::waitFor;
 
-const char* const kTitle = "Hoverdrift: By Brenvik and Qualtro";
 const char* const kHintLine = "Hoverdrift: press h or F1 in the window to see the controls.\n";
 const char* const kNoDeviceLine = "Hoverdrift: no sound device; the rotors are not heard.\n";
 const char* const kGoneLine =
     "Hoverdrift: the sound device has gone; the rotors are no longer heard.\n";
-constexpr int kWindowSize = 600;
 
 // Software GL under the sanitizers is slow, and a take-off is 331 steps: generous limits.
 constexpr auto kWindowLimit = std::chrono::seconds(60);
@@ -113,29 +114,25 @@ class Sound : public ::testing::Test {
     outPath_ = dir_ + "/stdout.txt";
     errPath_ = dir_ + "/stderr.txt";
     // Leaks are the leak run's business; here a sanitizer's report would only change the status.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions =
-        (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const std::string asanOptions = xprog::asanOptionsWithoutLeakCheck();
     std::vector<std::string> set = {"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions,
                                     "ALSOFT_CONF=" + configPath};
     set.insert(set.end(), env.begin(), env.end());
     std::vector<std::string> command = {HOVERDRIFT_PROGRAM};
     command.insert(command.end(), args.begin(), args.end());
     ASSERT_TRUE(program_.start(command, xprog::environmentWith(set), dir_, -1, errPath_, outPath_));
-    ASSERT_TRUE(waitFor(
-        [&] {
-          window_ = xprog::findWindowByTitle(dpy_, kTitle);
-          return window_ != 0 || program_.exited();
-        },
-        kWindowLimit));
-    ASSERT_NE(window_, 0u) << "the program " << describe(program_.status()) << ": "
+    window_ = xprog::waitForProgramWindow(dpy_, program_, kWindowLimit);
+    ASSERT_NE(window_, 0u) << "no window; the program "
+                           << (program_.exited() ? describe(program_.status()) : "runs on") << ": "
                            << runprog::readFile(errPath_);
     ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kWindowLimit))
         << "the window stayed black";
-    xprog::focusAndPoint(dpy_, window_, kWindowSize / 2, kWindowSize / 2);
+    xprog::focusAndPoint(dpy_, window_, kProgramWindowSize / 2, kProgramWindowSize / 2);
   }
 
-  testgl::Image frame() { return xprog::screenshot(dpy_, window_, kWindowSize, kWindowSize); }
+  testgl::Image frame() {
+    return xprog::screenshot(dpy_, window_, kProgramWindowSize, kProgramWindowSize);
+  }
 
   void press(KeySym key, const std::vector<KeySym>& mods = {}) { xprog::pressKey(dpy_, key, mods); }
 
@@ -308,9 +305,8 @@ TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
   std::sort(peaks.begin(), peaks.end());
   const double quietest = peaks[peaks.size() / 10];
   ASSERT_GT(quietest, 0.02) << "not heard in flight";
-  constexpr int kMenuEntries = 3, kMenuReset = 0;
-  ASSERT_EQ(xprog::chooseMenuEntry(dpy_, window_, kWindowSize / 4, kWindowSize / 4, kMenuReset,
-                                   kMenuEntries, std::chrono::seconds(20)),
+  ASSERT_EQ(xprog::chooseMenuEntry(dpy_, window_, kProgramWindowSize / 4, kProgramWindowSize / 4,
+                                   kResetEntry, kMenuEntryCount, std::chrono::seconds(20)),
             "");
   ASSERT_TRUE(waitSilent(std::chrono::seconds(20))) << "the Reset never fell silent";
   // The rotors stop at once, and the sound falls to silence instead of breaking off: its last

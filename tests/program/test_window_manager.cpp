@@ -26,23 +26,14 @@
 namespace {
 
 using xprog::describe;
+using xprog::Geometry;
+using xprog::kProgramWindowSize;
+using xprog::kScreenHeight;
+using xprog::kScreenWidth;
 using xprog::waitFor;
 
 // Software GL under the sanitizers is slow; the limits are generous.
 constexpr auto kLimit = std::chrono::seconds(60);
-constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // PrivateX's one screen
-constexpr int kWindowSize = 600;                          // pixels, the program's window
-
-struct Geometry {
-  int x = -1, y = -1, width = 0, height = 0;
-  bool operator==(const Geometry& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Geometry& g) {
-  return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
-}
 
 const Geometry kScreen{0, 0, kScreenWidth, kScreenHeight};
 
@@ -77,19 +68,7 @@ class WindowManagerTest : public ::testing::Test {
     return XGetWindowAttributes(x_.display(), window_, &a) != 0 && a.map_state == IsViewable;
   }
 
-  Geometry geometry() {
-    Geometry g;
-    XWindowAttributes a;
-    if (XGetWindowAttributes(x_.display(), window_, &a) == 0) {
-      return g;
-    }
-    Window child = 0;
-    XTranslateCoordinates(x_.display(), window_, DefaultRootWindow(x_.display()), 0, 0, &g.x, &g.y,
-                          &child);
-    g.width = a.width;
-    g.height = a.height;
-    return g;
-  }
+  Geometry geometry() { return xprog::geometryOf(x_.display(), window_); }
 
   // Whether the window manager has marked the window full screen.
   bool markedFullScreen() {
@@ -128,7 +107,7 @@ class WindowManagerTest : public ::testing::Test {
   }
 
   void press(KeySym key, const std::vector<KeySym>& mods = {}) {
-    xprog::focusAndPoint(x_.display(), window_, kWindowSize / 4, kWindowSize / 4);
+    xprog::focusAndPoint(x_.display(), window_, kProgramWindowSize / 4, kProgramWindowSize / 4);
     xprog::pressKey(x_.display(), key, mods);
   }
 
@@ -177,8 +156,8 @@ TEST_P(UnderOpenbox, TheKeyGoesFullScreenThroughTheManagerAndBackToItsPlacement)
   }
   ASSERT_NO_FATAL_FAILURE(startProgram(name));
   const Geometry placed = settled();
-  EXPECT_EQ(placed.width, kWindowSize);
-  EXPECT_EQ(placed.height, kWindowSize);
+  EXPECT_EQ(placed.width, kProgramWindowSize);
+  EXPECT_EQ(placed.height, kProgramWindowSize);
   EXPECT_FALSE(markedFullScreen());
 
   press(GetParam().key, GetParam().mods);
@@ -213,7 +192,8 @@ TEST_F(WindowManagerTest, FullScreenFromTheStartThroughOpenboxAndBackWithF) {
   EXPECT_TRUE(waitFor(
       [&] {
         back = geometry();
-        return back.width == kWindowSize && back.height == kWindowSize && !markedFullScreen();
+        return back.width == kProgramWindowSize && back.height == kProgramWindowSize &&
+               !markedFullScreen();
       },
       kLimit))
       << "the window is " << back;
@@ -289,8 +269,8 @@ TEST_P(StaleCheckWindow, TheProgramStartsSaysNothingAndFStillFillsTheScreen) {
     XSetErrorHandler(nullptr);
   }
   const Geometry before = settled();
-  EXPECT_EQ(before.width, kWindowSize);
-  EXPECT_EQ(before.height, kWindowSize);
+  EXPECT_EQ(before.width, kProgramWindowSize);
+  EXPECT_EQ(before.height, kProgramWindowSize);
   // No manager answers: the program covers the screen itself.
   press(XK_f);
   EXPECT_TRUE(waitFor([&] { return geometry() == kScreen; }, kLimit))

@@ -1,6 +1,7 @@
 #include "support/XProgram.h"
 
 #include "app/platform/xerrors.h"
+#include "support/RunProgram.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,15 +49,7 @@ bool waitFor(const std::function<bool()>& done, Clock::duration limit, Clock::du
 bool Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
                   const std::string& dir, int closeFd, const std::string& stderrPath,
                   const std::string& stdoutPath) {
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) {
-    argv.push_back(const_cast<char*>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-  for (const std::string& e : env) {
-    envp.push_back(const_cast<char*>(e.c_str()));
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = runprog::execArray(args), envp = runprog::execArray(env);
   int errFd = -1;
   int outFd = -1;
   auto closeFiles = [&] {
@@ -193,9 +187,15 @@ std::string PrivateX::start() {
   if (pipe(fds) != 0) {
     return "no pipe";
   }
-  const std::vector<std::string> args = {HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
-                                         "-screen",       "0",          "1280x1024x24",
-                                         "-nolisten",     "tcp"};
+  const std::vector<std::string> args = {
+      HOVERDRIFT_XVFB,
+      "-displayfd",
+      std::to_string(fds[1]),
+      "-screen",
+      "0",
+      std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+      "-nolisten",
+      "tcp"};
   if (!server_.start(args, environmentWith({}), "", fds[0])) {
     close(fds[0]);
     close(fds[1]);
@@ -306,6 +306,39 @@ int ignoreXError(Display*, XErrorEvent*) {
 
 }  // namespace
 
+Window waitForProgramWindow(Display* dpy, Child& program, Clock::duration limit) {
+  Window w = 0;
+  waitFor(
+      [&] {
+        w = findWindowByTitle(dpy, kProgramTitle);
+        return w != 0 || program.exited();
+      },
+      limit);
+  return w;
+}
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
+}
+
+Geometry geometryOf(Display* dpy, Window w) {
+  Geometry g;
+  XWindowAttributes a;
+  if (XGetWindowAttributes(dpy, w, &a) == 0) {
+    return g;
+  }
+  Window child = 0;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &g.x, &g.y, &child);
+  g.width = a.width;
+  g.height = a.height;
+  return g;
+}
+
+std::string asanOptionsWithoutLeakCheck() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+}
+
 Window findPopup(Display* dpy, Window except) {
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
@@ -406,6 +439,11 @@ std::string currentInputWindow(Display** dpy, Window* w) {
     return "no current GL window";
   }
   return hasXTest(*dpy) ? "" : "the X server has no XTEST extension";
+}
+
+void takeFocus(Display* dpy, Window w) {
+  focusAndPoint(dpy, w, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
+  glutMainLoopEvent();
 }
 
 bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit) {

@@ -71,11 +71,6 @@ void pointerTo(int wx, int wy) {
   XSync(gDisplay, False);
 }
 
-void takeFocus() {
-  xprog::focusAndPoint(gDisplay, gWindow, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
-  glutMainLoopEvent();
-}
-
 KeyCode code(KeySym sym) {
   return XKeysymToKeycode(gDisplay, sym);
 }
@@ -127,7 +122,7 @@ class AppInput : public ::testing::Test {
   void SetUp() override {
     testgl::resetState();
     apptest::resetApp();
-    takeFocus();
+    xprog::takeFocus(gDisplay, gWindow);
   }
   void TearDown() override { apptest::resetApp(); }
 

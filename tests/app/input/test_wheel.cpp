@@ -62,11 +62,6 @@ void drainEvents() {
   glutMainLoopEvent();
 }
 
-void takeFocus() {
-  xprog::focusAndPoint(gDisplay, gWindow, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
-  glutMainLoopEvent();
-}
-
 // `count` clicks of X button `button`, each a press and a release, as a wheel sends a notch.
 void clickButton(unsigned int button, int count) {
   const int before = gButtonPresses;
@@ -114,7 +109,7 @@ class AppWheel : public ::testing::Test {
   void SetUp() override {
     testgl::resetState();
     apptest::resetApp();
-    takeFocus();
+    xprog::takeFocus(gDisplay, gWindow);
   }
   void TearDown() override { apptest::resetApp(); }
 };

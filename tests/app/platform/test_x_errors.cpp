@@ -123,9 +123,7 @@ TEST_P(XErrorsDeathTest, OnlyErrorsAboutOtherProgramsWindowsPass) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The child ends through exit(), where LeakSanitizer would report what the test's GL window
   // and its connections hold and change the status these cases are about.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string options =
-      (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  const std::string options = xprog::asanOptionsWithoutLeakCheck();
   setenv("ASAN_OPTIONS", options.c_str(), 1);
   EXPECT_EXIT(runCase(GetParam(), x_.name()), testing::ExitedWithCode(GetParam().status),
               GetParam().message);

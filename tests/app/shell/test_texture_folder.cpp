@@ -22,16 +22,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using runprog::buildDir;
 using runprog::freshFolder;
 using runprog::Result;
 using runprog::run;
 
 const std::vector<const char*> kTextures = testgl::textureNames();
-
-std::string buildDir() {
-  const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
-  return dir != nullptr ? dir : ".";
-}
 
 // What a folder holds in a case.
 struct Contents {
