@@ -95,12 +95,8 @@ class Everyday : public ::testing::Test {
         xprog::environmentWith(
             {"DISPLAY=" + x_.name(), "ASAN_OPTIONS=" + asanOptions, "ALSOFT_CONF=" + soundConf}),
         dir_, -1, errPath_, outPath_));
-    window_ = xprog::waitForProgramWindow(dpy_, program_, kWindowLimit);
-    ASSERT_NE(window_, 0u) << "no window; the program "
-                           << (program_.exited() ? describe(program_.status()) : "runs on") << ": "
-                           << runprog::readFile(errPath_);
-    ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kWindowLimit))
-        << "the window stayed black";
+    ASSERT_EQ(xprog::waitForDrawnWindow(dpy_, program_, kWindowLimit, &window_), "")
+        << runprog::readFile(errPath_);
     // The first frame is drawn on exposure; let it settle.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xprog::focusAndPoint(dpy_, window_, kProgramWindowSize / 2, kProgramWindowSize / 2);
@@ -121,6 +117,18 @@ class Everyday : public ::testing::Test {
 
   bool exitedWithStatusZero() {
     return WIFEXITED(program_.status()) && WEXITSTATUS(program_.status()) == 0;
+  }
+
+  // After a screenshot it could not save, the program goes on: the panel shows on `h`, and Esc
+  // ends it with status 0.
+  void expectItGoesOnAndEndsWell() {
+    const testgl::Image before = frame();
+    press(XK_h);
+    EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
+        << "the program no longer answers";
+    press(XK_Escape);
+    ASSERT_TRUE(waitForExit());
+    EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
   }
 
   // The processor time the program used over a second, as a share of it.
@@ -351,13 +359,7 @@ TEST_F(Everyday, AScreenshotCutShortWhileWritingLeavesNoFileAndSaysWhy) {
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0) << "a partial file is left";
 
   // It goes on: the panel shows on `h`, and Esc ends it well.
-  const testgl::Image before = frame();
-  press(XK_h);
-  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
-      << "the program no longer answers";
-  press(XK_Escape);
-  ASSERT_TRUE(waitForExit());
-  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+  ASSERT_NO_FATAL_FAILURE(expectItGoesOnAndEndsWell());
 }
 
 // A full disk: the working folder is a 16 KiB tmpfs mounted over the test's folder in a mount
@@ -407,13 +409,7 @@ TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoes
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0);
 
   // It goes on: the panel still shows on `h`, and Esc still ends it well.
-  const testgl::Image before = frame();
-  press(XK_h);
-  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, kChangeLimit))
-      << "the program no longer answers";
-  press(XK_Escape);
-  ASSERT_TRUE(waitForExit());
-  EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
+  ASSERT_NO_FATAL_FAILURE(expectItGoesOnAndEndsWell());
   chmod(dir_.c_str(), 0755);
 }
 

@@ -66,9 +66,6 @@ constexpr auto kExitLimit = std::chrono::seconds(120);
 // events and uses none. Over this window a busy program uses a large share and an idle one next
 // to nothing.
 constexpr auto kCpuWindow = std::chrono::milliseconds(1000);
-// The camera stops climbing when the helicopter flies: the horizon stays put from then on. During
-// the climb it moves by about a row per frame, so it must stay put for far longer than a frame.
-constexpr auto kHorizonSettled = std::chrono::milliseconds(1500);
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -167,19 +164,8 @@ class Session {
   // Waits until the horizon has sunk well below where it started and stayed put: the climb is
   // over and the helicopter flies.
   bool waitFlying(double horizonBefore, Clock::duration limit) {
-    double last = horizonBefore;
-    auto lastChange = Clock::now();
-    return xprog::waitFor(
-               [&] {
-                 const double h = xprog::horizonRow(frame());
-                 if (h != last) {
-                   last = h;
-                   lastChange = Clock::now();
-                 }
-                 return program_.exited() ||
-                        (h > horizonBefore + 60 && Clock::now() - lastChange > kHorizonSettled);
-               },
-               limit) &&
+    return xprog::waitForTheClimbToEnd([this] { return frame(); }, horizonBefore,
+                                       [this] { return program_.exited(); }, limit) &&
            !program_.exited();
   }
 

@@ -50,8 +50,6 @@ constexpr auto kWindowLimit = std::chrono::seconds(60);
 constexpr auto kFlightLimit = std::chrono::seconds(180);
 constexpr auto kLandingLimit = std::chrono::seconds(120);
 constexpr auto kExitLimit = std::chrono::seconds(30);
-// The horizon stays put once the climb is over; during it, it moves by a row every step or two.
-constexpr auto kHorizonSettled = std::chrono::milliseconds(1500);
 
 // What OpenAL Soft writes: 16-bit stereo at 44.1 kHz, with no dither (so that silence is 0) and
 // plain pan-pot stereo (no HRTF), so that a sound on the left is louder on the left.
@@ -121,12 +119,8 @@ class Sound : public ::testing::Test {
     std::vector<std::string> command = {HOVERDRIFT_PROGRAM};
     command.insert(command.end(), args.begin(), args.end());
     ASSERT_TRUE(program_.start(command, xprog::environmentWith(set), dir_, -1, errPath_, outPath_));
-    window_ = xprog::waitForProgramWindow(dpy_, program_, kWindowLimit);
-    ASSERT_NE(window_, 0u) << "no window; the program "
-                           << (program_.exited() ? describe(program_.status()) : "runs on") << ": "
-                           << runprog::readFile(errPath_);
-    ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kWindowLimit))
-        << "the window stayed black";
+    ASSERT_EQ(xprog::waitForDrawnWindow(dpy_, program_, kWindowLimit, &window_), "")
+        << runprog::readFile(errPath_);
     xprog::focusAndPoint(dpy_, window_, kProgramWindowSize / 2, kProgramWindowSize / 2);
   }
 
@@ -156,19 +150,8 @@ class Sound : public ::testing::Test {
     const double before = xprog::horizonRow(frame());
     const std::size_t pressed = now();
     press(XK_t);
-    double last = before;
-    auto lastChange = Clock::now();
-    const bool flying = waitFor(
-        [&] {
-          const double h = xprog::horizonRow(frame());
-          if (h != last) {
-            last = h;
-            lastChange = Clock::now();
-          }
-          return program_.exited() ||
-                 (h > before + 60 && Clock::now() - lastChange > kHorizonSettled);
-        },
-        kFlightLimit);
+    const bool flying = xprog::waitForTheClimbToEnd(
+        [this] { return frame(); }, before, [this] { return program_.exited(); }, kFlightLimit);
     EXPECT_TRUE(flying && !program_.exited()) << "the helicopter never flew";
     return pressed;
   }

@@ -23,6 +23,7 @@ namespace {
 using bmpfix::Bytes;
 using bmpfix::DecodeCase;
 using bmpfix::Outcome;
+using bmpfix::toBytes;
 
 // An image from the decoder, released however the test leaves.
 struct Decoded {
@@ -52,16 +53,6 @@ bool isDecoderMessage(const char* message) {
   return message != nullptr && (std::strcmp(message, kDibUnknownFormat) == 0 ||
                                 std::strcmp(message, kDibConversionError) == 0 ||
                                 std::strcmp(message, kDibOutOfMemory) == 0);
-}
-
-Bytes toBytes(const std::vector<std::uint32_t>& rgb) {
-  Bytes out;
-  for (std::uint32_t p : rgb) {
-    out.push_back((p >> 16) & 0xff);
-    out.push_back((p >> 8) & 0xff);
-    out.push_back(p & 0xff);
-  }
-  return out;
 }
 
 // The first pixel where two RGB pictures of the same width differ, as text; empty if none.

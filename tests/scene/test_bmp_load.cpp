@@ -14,22 +14,13 @@
 namespace {
 
 using bmpfix::Bytes;
+using bmpfix::toBytes;
 
 std::string writeFixture(const std::string& name, const Bytes& bytes) {
   const std::string path = testgl::outputDir() + "/" + name + ".bmp";
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return path;
-}
-
-Bytes toBytes(const std::vector<std::uint32_t>& rgb) {
-  Bytes out;
-  for (std::uint32_t p : rgb) {
-    out.push_back((p >> 16) & 0xff);
-    out.push_back((p >> 8) & 0xff);
-    out.push_back(p & 0xff);
-  }
-  return out;
 }
 
 // Level 0 of the bound texture as tightly packed RGB, rows bottom first.

@@ -15,6 +15,7 @@
 
 #include "scene/CWorld.h"
 #include "support/Feedback.h"
+#include "support/GlState.h"
 #include "support/GlTestWindow.h"
 
 namespace {
@@ -241,12 +242,7 @@ TEST_F(SceneDrawTest, LightValuesShowFromTheFrameAfterTheOneThatSendsThem) {
       << "the marker must be outside the start camera's view";
   // GL_LIGHT0 as GL starts it, as in a program that has never drawn the light.
   glLoadIdentity();
-  const GLfloat initialAmbient[4] = {0, 0, 0, 1};
-  const GLfloat initialDiffuse[4] = {1, 1, 1, 1};
-  const GLfloat initialPosition[4] = {0, 0, 1, 0};
-  glLightfv(GL_LIGHT0, GL_AMBIENT, initialAmbient);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, initialDiffuse);
-  glLightfv(GL_LIGHT0, GL_POSITION, initialPosition);
+  testgl::resetLight0();
   // The menu switches GL's lighting together with lightsOn; here GL's comes first, so that a
   // frame without the light shows the picture lit with the values from before.
   glEnable(GL_LIGHTING);

@@ -67,6 +67,21 @@ void expectRgba(const GLfloat* got, const float (&want)[4], const char* what) {
   }
 }
 
+// The world's copy of the camera as construction and reset leave it: the eye at (3, 3, 7).
+void expectStartEye(const World& w) {
+  EXPECT_EQ(w.xeye, 3.0);
+  EXPECT_EQ(w.yeye, 3.0);
+  EXPECT_EQ(w.zeye, 7.0);
+}
+
+// The same, and the reference point at the origin.
+void expectStartCamera(const World& w) {
+  expectStartEye(w);
+  EXPECT_EQ(w.xref, 0.0f);
+  EXPECT_EQ(w.yref, 0.0f);
+  EXPECT_EQ(w.zref, 0.0f);
+}
+
 // A world whose helicopter hangs at `at` with its constructed heading, moved there without limits.
 void placeHelicopter(World& w, Vec3 at) {
   w.translate(at.x, at.y, at.z);
@@ -80,12 +95,7 @@ TEST(WorldTest, FreshWorld) {
   expectIdentityOrientation(*w.myHelicopter);
   expectAt(*w.myLight, {0, 40, 0});
   EXPECT_EQ(w.lightsOn, 0);
-  EXPECT_EQ(w.xeye, 3.0);
-  EXPECT_EQ(w.yeye, 3.0);
-  EXPECT_EQ(w.zeye, 7.0);
-  EXPECT_EQ(w.xref, 0.0f);
-  EXPECT_EQ(w.yref, 0.0f);
-  EXPECT_EQ(w.zref, 0.0f);
+  expectStartCamera(w);
 }
 
 TEST(WorldTest, ResetGivesFreshHelicopterAndLightBesideIt) {
@@ -114,12 +124,7 @@ TEST(WorldTest, ResetGivesFreshHelicopterAndLightBesideIt) {
   const float lightPosition[4] = {2.5f, 2.5f, 2.5f, 0};
   expectRgba(w.myLight->position, lightPosition, "position");
   EXPECT_EQ(w.lightsOn, 0);
-  EXPECT_EQ(w.xeye, 3.0);
-  EXPECT_EQ(w.yeye, 3.0);
-  EXPECT_EQ(w.zeye, 7.0);
-  EXPECT_EQ(w.xref, 0.0f);
-  EXPECT_EQ(w.yref, 0.0f);
-  EXPECT_EQ(w.zref, 0.0f);
+  expectStartCamera(w);
 }
 
 TEST(WorldTest, ManyResetsKeepOneHelicopterAndOneLight) {
@@ -326,9 +331,7 @@ TEST(WorldTest, RotateEyeLeavesTheWorldsEyeCopy) {
   World w;
   GLdouble v[4] = {3, 3.5, 7, 1};
   w.rotateEye(v, 20, 1);
-  EXPECT_EQ(w.xeye, 3.0);
-  EXPECT_EQ(w.yeye, 3.0);
-  EXPECT_EQ(w.zeye, 7.0);
+  expectStartEye(w);
 }
 
 TEST(WorldTest, AnimateFullTurnBringsRotorsBack) {

@@ -78,6 +78,18 @@ inline double turnDegrees(const Matrix& before, const Matrix& after) {
   return std::acos(c) * 180.0 / kPi;
 }
 
+// Flying with the helicopter moved by `p` from where it stands, as after a take-off from the
+// start (height 4), and the eye (3, 3, 7) from it, behind and above. The reference point is left
+// as it is.
+inline void flyAt(Vec3 p) {
+  myWorld.translate(p.x, p.y, p.z);
+  flight = true;
+  height = 4;
+  xeye = p.x + 3;
+  yeye = p.y + 3;
+  zeye = p.z + 7;
+}
+
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.
 inline void resetApp() {

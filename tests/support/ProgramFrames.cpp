@@ -35,6 +35,20 @@ Changes changes(const testgl::Image& a, const testgl::Image& b) {
   return c;
 }
 
+ToggledFrames framesAroundAnOverlay(bool lit, const std::function<void()>& toggle) {
+  if (lit) {
+    mainMenu(kMenuLights);
+  }
+  programFrame();
+  ToggledFrames frames;
+  frames.before = programFrame();
+  toggle();
+  frames.shown = programFrame();
+  toggle();
+  frames.after = programFrame();
+  return frames;
+}
+
 std::string stateLeftOverTheScene(const std::function<void()>& draw) {
   std::string left;
   for (const bool lit : {false, true}) {

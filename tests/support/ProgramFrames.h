@@ -28,6 +28,17 @@ struct Changes {
 
 Changes changes(const testgl::Image& a, const testgl::Image& b);
 
+// The frames before, while and after an overlay shows: `toggle` shows it and hides it again.
+// With `lit`, the lighting is switched on first as the menu does: lit frames show the light's
+// values from the frame before, so an overlay that left anything of the light or the material
+// behind shows in the frame after it. A first frame is drawn before `before`, as every frame
+// leaves its last material to the next one's first drawing.
+struct ToggledFrames {
+  testgl::Image before, shown, after;
+};
+
+ToggledFrames framesAroundAnOverlay(bool lit, const std::function<void()>& toggle);
+
 // The GL state `draw` changes when it is drawn over the scene, unlit and then lit (switched on as
 // the menu does): each change named after "unlit: " or "lit: ", or empty when it puts every state
 // back. Leaves the lighting on.

@@ -317,6 +317,21 @@ Window waitForProgramWindow(Display* dpy, Child& program, Clock::duration limit)
   return w;
 }
 
+std::string waitForDrawnWindow(Display* dpy, Child& program, Clock::duration limit, Window* w) {
+  *w = waitForProgramWindow(dpy, program, limit);
+  if (*w == 0) {
+    return "no window; the program " +
+           (program.exited() ? describe(program.status()) : std::string("runs on"));
+  }
+  const bool drawn = waitFor(
+      [&] {
+        const Geometry g = geometryOf(dpy, *w);
+        return lit(screenshot(dpy, *w, g.width, g.height));
+      },
+      limit);
+  return drawn ? "" : "the window stayed black";
+}
+
 std::ostream& operator<<(std::ostream& out, const Geometry& g) {
   return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
 }
@@ -545,6 +560,24 @@ double horizonRow(const testgl::Image& image) {
     sum += row;
   }
   return sum / 4;
+}
+
+bool waitForTheClimbToEnd(const std::function<testgl::Image()>& frame, double before,
+                          const std::function<bool()>& ended, Clock::duration limit) {
+  constexpr double kClimbRows = 60;
+  constexpr auto kSettled = std::chrono::milliseconds(1500);
+  double last = before;
+  auto lastChange = Clock::now();
+  return waitFor(
+      [&] {
+        const double h = horizonRow(frame());
+        if (h != last) {
+          last = h;
+          lastChange = Clock::now();
+        }
+        return ended() || (h > before + kClimbRows && Clock::now() - lastChange > kSettled);
+      },
+      limit);
 }
 
 }  // namespace xprog

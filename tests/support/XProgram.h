@@ -123,6 +123,10 @@ constexpr int kResetEntry = 0, kLightsEntry = 1, kQuitEntry = 2;
 // or has ended: its window, or 0 when it ended first or `limit` passed.
 Window waitForProgramWindow(Display* dpy, Child& program, Clock::duration limit);
 
+// The same, and then until the program has drawn into its window (a pixel that is not black).
+// Answers an empty string, with the window in *w, or what went wrong.
+std::string waitForDrawnWindow(Display* dpy, Child& program, Clock::duration limit, Window* w);
+
 // Where a window stands on the screen and its size, in pixels; -1 and 0 for a window X does not
 // know.
 struct Geometry {
@@ -196,6 +200,13 @@ bool lit(const testgl::Image& image);
 // columns, averaged. The camera's height and field of view move it: a take-off's climb makes it
 // sink by about 90 rows.
 double horizonRow(const testgl::Image& image);
+
+// Waits until a take-off's climb is over: the horizon of `frame()` has sunk more than 60 rows
+// below `before` and then stood still for 1.5 s (during the climb it moves by about a row every
+// step or two, so far more often). Stops early once `ended()` answers true. False if neither came
+// within `limit`.
+bool waitForTheClimbToEnd(const std::function<testgl::Image()>& frame, double before,
+                          const std::function<bool()>& ended, Clock::duration limit);
 
 }  // namespace xprog
 

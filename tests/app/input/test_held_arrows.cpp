@@ -216,12 +216,7 @@ class AppHold : public ::testing::Test {
 
   // Flying at `p`, nose along +z, with the eye behind and above.
   static void flyAt(Vec3 p) {
-    myWorld.translate(p.x, p.y, p.z);
-    flight = true;
-    height = 4;
-    xeye = p.x + 3;
-    yeye = p.y + 3;
-    zeye = p.z + 7;
+    apptest::flyAt(p);
     setReferenceToHelicopterForTest();
   }
   static void setReferenceToHelicopterForTest() {

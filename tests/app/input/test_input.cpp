@@ -129,12 +129,7 @@ class AppInput : public ::testing::Test {
   // Flying at (0, 4, 0), nose along +z, with the eye behind and above it and the reference point
   // somewhere else, so that setting it to the helicopter shows.
   static void flyAt(Vec3 p) {
-    myWorld.translate(p.x, p.y, p.z);
-    flight = true;
-    height = 4;
-    xeye = p.x + 3;
-    yeye = p.y + 3;
-    zeye = p.z + 7;
+    apptest::flyAt(p);
     xref = yref = zref = 5;
   }
 };

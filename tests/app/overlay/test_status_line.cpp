@@ -237,15 +237,7 @@ class StatusLineFrame : public StatusLineTest, public ::testing::WithParamInterf
 
 TEST_P(StatusLineFrame, ChangesTheBottomOfTheFrameOnlyWhileShown) {
   const bool lit = GetParam();
-  if (lit) {
-    mainMenu(kMenuLights);
-  }
-  programFrame();
-  const testgl::Image before = programFrame();
-  StatusLine::toggle();
-  const testgl::Image shown = programFrame();
-  StatusLine::toggle();
-  const testgl::Image after = programFrame();
+  const auto [before, shown, after] = apptest::framesAroundAnOverlay(lit, StatusLine::toggle);
   const std::string name = lit ? "status_line_lit" : "status_line";
 
   const Changes line = changes(before, shown);

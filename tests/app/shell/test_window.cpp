@@ -159,16 +159,7 @@ class HelpPanel : public AppWindow, public ::testing::WithParamInterface<bool> {
 
 TEST_P(HelpPanel, ChangesPixelsOnlyWhileShownAndOnlyInTheTopLeftCorner) {
   const bool lit = GetParam();
-  if (lit) {
-    mainMenu(kMenuLights);
-  }
-  programFrame();
-  const testgl::Image before = programFrame();
-
-  toggleHelp();
-  const testgl::Image shown = programFrame();
-  toggleHelp();
-  const testgl::Image after = programFrame();
+  const auto [before, shown, after] = apptest::framesAroundAnOverlay(lit, toggleHelp);
   const std::string name = lit ? "help_panel_lit" : "help_panel";
 
   const Changes panel = changes(before, shown);
