@@ -9,7 +9,7 @@
 // control added later adds a case.
 //
 // The window is moved to the bottom-right of the screen, away from where other test programs
-// open theirs, and given the input focus and the pointer, as test_app_input does.
+// open theirs, and given the input focus and the pointer, as test_input does.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-// The flight's state machine as GLUT runs it: which animation the keys, the menu and the
-// animations leave installed, seen by running GLUT's real main loop, in which the animation's
-// timer runs its steps, and watching what the installed animation does between events.
+// The step loop as GLUT runs it: which animation the keys, the menu and the animations leave
+// installed, seen by running GLUT's real main loop, in which the step loop's timer runs the steps,
+// and watching what the installed animation does between events; the steps' rate, their bound
+// per frame and the timers armed between them.
 //
 // Each test runs one script of steps inside glutMainLoop, moved on by the display callback after
 // every frame and by a one-millisecond timer when nothing redraws, and leaves the loop at the
@@ -118,7 +119,7 @@ std::string runInMainLoop(std::vector<Step> steps) {
   glutMainLoop();
   gScript = nullptr;
 
-  static char name[] = "test_app_main_loop";
+  static char name[] = "test_steps";
   static char* argv[] = {name, nullptr};
   int argc = 1;
   testgl::createWindow(&argc, argv);

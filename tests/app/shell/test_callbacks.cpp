@@ -3,7 +3,7 @@
 // zoom and its clamps, the menu's Reset and lights entries, the drag arithmetic, and the bound
 // on the field of view handed to the projection.
 //
-// Which idle callback is installed is seen in test_app_main_loop, which runs GLUT's own loop.
+// The steps as GLUT's own loop runs them, on its timer, are test_steps' (app/flight).
 #include <GL/glu.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
