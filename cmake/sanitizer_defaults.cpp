@@ -8,14 +8,17 @@
 // bytes before it ("glibc >=2.19 suspected" at verbosity=2). Under AddressSanitizer those bytes
 // are the heap chunk's own header, so LeakSanitizer's tracer later scans from a small number made
 // of it and dies ("Tracer caught signal 11: addr=0xe80", "LeakSanitizer has encountered a fatal
-// error") after every test of a program has passed. Mesa's shader compiler (libLLVM-15, with a
-// 24-byte TLS block in each thread that compiles) made such a block now and then in the GL test
-// programs. Shown without any of this project's code: threads that each take a dlopen'ed module's
-// 24-byte TLS block after a different number of 24-byte allocations crash the tracer in 7 runs of
-// 10 with the interception, in none without it, and the 77 bytes that program leaks on purpose are
-// reported every time; leak_check_fixture places the block there at once (test_sanitizer_defaults).
-// Without the interception the dynamic TLS blocks are scanned as the heap blocks they are: none of
-// that program's 300 live blocks was taken for a leak.
+// error") after every test of a program has passed. Mesa's shader compiler (libLLVM-15, TLS module
+// 10, with a 24-byte block in each thread that compiles) made such a block now and then in the GL
+// test programs (LSAN_OPTIONS=verbosity=1 shows the misread record as "DTLS 10 at
+// 0x000000000d91-0x001800001e93"), in test_callbacks at nearly every run. Shown without any of this
+// project's code: threads that each take a dlopen'ed module's 24-byte TLS block after a different
+// number of 24-byte allocations crash the tracer in 7 runs of 10 with the interception, in none
+// without it, and the 77 bytes that program leaks on purpose are reported every time;
+// leak_check_fixture places the block there at once (test_sanitizer_defaults).
+// Without the interception the dynamic TLS blocks are scanned as the heap blocks they are, reached
+// through each thread's table of them: none of that program's 300 live blocks was taken for a
+// leak, nor a block of the heap whose only pointer is kept in a dlopen'ed module's TLS.
 //
 // handle_abort=1: an abort() (a failed glibc or library check) prints its stack, as a crash does.
 extern "C" const char* __asan_default_options() {
