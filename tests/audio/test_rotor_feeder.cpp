@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,8 @@ const RotorSound::Placement kPlacement = {{3, 3.5, 7}, {0, 0, 0}, {0, 1, 0}, {0,
 // A sample no larger than this is silence (two steps of a 16-bit sample).
 constexpr double kSilence = 2.0 / 32768;
 constexpr double kLongestSilenceSeconds = 0.020;
+// The most a busy machine may take from the device's opening to the first sound.
+constexpr double kLongestOnsetSeconds = 1.5;
 constexpr auto kThreadLimit = std::chrono::seconds(10);
 constexpr unsigned int kCaseLimitSeconds = 60;
 
@@ -146,14 +149,31 @@ TEST(RotorFeeder, KeepsTheQueueFullWhileNothingIsPublishedForSeconds) {
     feeder.publish(kFlyingSpeed, kPlacement);
     // No frame comes for three seconds: nothing is published.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Up to here; stopping the sound leaves a moment of silence at the recording's end, while
+    // the device closes.
+    std::string error;
+    const std::size_t end = wave::framesSoFar(wavePath, &error);
+    EXPECT_EQ(error, "");
     feeder.stop();
     const wave::Recording r = recorded(wavePath);
-    ASSERT_GT(r.frames, static_cast<std::size_t>(2.5 * r.sampleRate)) << "the writer lagged";
-    // From a little after the start, when the first block has been queued and mixed.
-    const std::size_t from = static_cast<std::size_t>(0.3 * r.sampleRate);
-    EXPECT_GT(sound::rms(r.mono(from, r.frames)), 0.02) << "not heard";
-    EXPECT_LT(longestSilence(r, from, r.frames), kLongestSilenceSeconds)
-        << "the queue ran dry while nothing was published";
+    ASSERT_GT(end, static_cast<std::size_t>(2.5 * r.sampleRate)) << "the writer lagged";
+    // From the first sound on: the device records silence from its opening until the source
+    // first plays, which a busy machine may hold up.
+    std::size_t onset = 0;
+    const std::vector<float> all = r.mono(0, end);
+    while (onset < all.size() && std::fabs(all[onset]) <= kSilence) {
+      onset++;
+    }
+    ASSERT_LT(onset, static_cast<std::size_t>(kLongestOnsetSeconds * r.sampleRate))
+        << "the sound did not start";
+    const double loudness = sound::rms(r.mono(onset, end));
+    const double silence = longestSilence(r, onset, end);
+    // On standard error, which the case's process hands back to the test when it fails.
+    std::fprintf(stderr, "sound from %.1f ms to %.1f s, loudness %.3f, longest silence %.1f ms\n",
+                 1000.0 * onset / r.sampleRate, static_cast<double>(end) / r.sampleRate, loudness,
+                 1000 * silence);
+    EXPECT_GT(loudness, 0.02) << "not heard";
+    EXPECT_LT(silence, kLongestSilenceSeconds) << "the queue ran dry while nothing was published";
   });
 }
 
