@@ -25,6 +25,11 @@ endif()
 hoverdrift_test(test_startup SOURCES test_startup.cpp LIBS hoverdrift_testrun)
 target_compile_definitions(test_startup PRIVATE HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
 add_dependencies(test_startup hoverdrift textures)
+# A damaged texture of each kind: the decoder's message, then the file and its folder.
+hoverdrift_test(test_texture_messages SOURCES test_texture_messages.cpp LIBS hoverdrift_testrun)
+target_compile_definitions(test_texture_messages PRIVATE
+  HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+add_dependencies(test_texture_messages hoverdrift textures)
 # The animations' pace on a fake clock: steps per second at any frame rate, the bound per frame.
 hoverdrift_test(test_pace SOURCES test_pace.cpp LIBS hoverdrift_app)
 # The window in a real GLUT window: resized by X, the help panel over the scene, screenshots.
