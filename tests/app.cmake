@@ -66,6 +66,15 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
   add_dependencies(test_command_line_window hoverdrift textures)
 endif()
+# GLUT's -geometry checked before GLUT sees it, with and without a display, and a -display that
+# cannot be opened.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_glut_options SOURCES test_glut_options.cpp
+    LIBS hoverdrift_app hoverdrift_testx hoverdrift_testrun)
+  target_compile_definitions(test_glut_options PRIVATE
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_glut_options hoverdrift textures)
+endif()
 # Frames a second on a fake clock: the status line's second and the five seconds of --fps.
 hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
 # The status line in a real GLUT window: its values against the flight, its line, its drawing.

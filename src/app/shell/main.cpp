@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
   // The program's own options come first and leave GLUT's in argv: --help and --version, a wrong
   // command line and missing textures all answer before anything needs a display.
-  const CommandLine options(&argc, argv);
+  CommandLine options(&argc, argv);
   if (options.action() != CommandLine::Action::kRun) {
     return options.finish();
   }
@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
   // the ones freeglut meets inside glutInit.
   installXErrorHandler(argc, argv);
   glutInit(&argc, argv);
+  // GLUT has read -geometry and opened the display, but made no window yet: one larger than the
+  // screen is refused here as a wrong command line, before X or the GL driver fail over it.
+  if (!options.fitsScreen(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT))) {
+    return options.finish();
+  }
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutCreateWindow(kWindowTitle);
   if (options.fullScreen()) {
