@@ -80,6 +80,10 @@ hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
 # The status line in a real GLUT window: its values against the flight, its line, its drawing.
 hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
 add_dependencies(test_status_line textures)
+# The help panel and the status line in windows of every shape: every letter inside the window,
+# and the default panel as it always was.
+hoverdrift_gl_test(test_overlay_fit SOURCES test_overlay_fit.cpp LIBS hoverdrift_app X11::X11)
+add_dependencies(test_overlay_fit textures)
 # The mouse wheel as real X input through XTEST: notches zoom as z and x do, frame for frame.
 hoverdrift_gl_test(test_app_wheel SOURCES test_app_wheel.cpp
   LIBS hoverdrift_app hoverdrift_testx X11::X11 X11::Xtst)

@@ -9,6 +9,7 @@ constexpr GLfloat kVeilColour[4] = {0.0f, 0.0f, 0.0f, 0.7f};
 
 const OverlayFont Overlay::kPanelFont = {GLUT_BITMAP_9_BY_15, 9, 17, 4};
 const OverlayFont Overlay::kLineFont = {GLUT_BITMAP_8_BY_13, 8, 15, 3};
+const OverlayFont Overlay::kTightFont = {GLUT_BITMAP_8_BY_13, 8, 13, 2};
 const GLfloat Overlay::kTextColour[3] = {1.0f, 1.0f, 1.0f};
 
 Overlay::Overlay() {

@@ -25,6 +25,9 @@ class Overlay {
   static const OverlayFont kPanelFont;
   // The status line's font: 8 x 13, so that a whole line of readings fits a 600-pixel window.
   static const OverlayFont kLineFont;
+  // The same with its lines as close as xterm sets them, 13 pixels apart (its letters take 11
+  // of them): for a help panel in a small window.
+  static const OverlayFont kTightFont;
   // White: reads on the veil wherever the overlay lies.
   static const GLfloat kTextColour[3];
 
