@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flight/animations.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/project_main.h"
 #include "core/CDrawCache.h"

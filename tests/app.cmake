@@ -131,3 +131,7 @@ endif()
 if(HOVERDRIFT_XVFB_PROGRAM)
   hoverdrift_gl_test(test_x_errors SOURCES test_x_errors.cpp LIBS hoverdrift_testx hoverdrift_app)
 endif()
+# The flight's state machine alone, without a window: each phase, t, l and Reset in each, and the
+# steps of a take-off and a landing. The animations' requests for a frame are counted, not drawn.
+hoverdrift_test(test_flight_state SOURCES test_flight_state.cpp LIBS hoverdrift_app)
+target_link_options(test_flight_state PRIVATE -Wl,--wrap=glutPostRedisplay)

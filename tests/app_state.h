@@ -10,6 +10,9 @@
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CHeldKeys.h"
+#include "app/flight/animations.h"
+#include "app/flight/steps.h"
+#include "app/input/menu.h"
 #include "app/project_main.h"
 
 namespace apptest {

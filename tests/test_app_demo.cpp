@@ -13,6 +13,8 @@
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
+#include "app/flight/steps.h"
+#include "app/input/input.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 

@@ -14,6 +14,10 @@
 #include <ostream>
 #include <thread>
 
+#include "app/flight/animations.h"
+#include "app/input/menu.h"
+#include "app/platform/clock.h"
+#include "app/shell/frame.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 

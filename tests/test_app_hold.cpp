@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "app/flight/CFlightState.h"
+#include "app/flight/steps.h"
+#include "app/input/input.h"
+#include "app/platform/xkeyboard.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"

@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/flight/animations.h"
+#include "app/flight/steps.h"
+#include "app/input/menu.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
 

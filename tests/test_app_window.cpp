@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/input/menu.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/pngwrite.h"
 #include "app/platform/screenshot.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
 #include "app_state.h"
 #include "support/GlState.h"

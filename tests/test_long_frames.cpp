@@ -30,6 +30,7 @@
 #include <limits>
 #include <string>
 
+#include "app/input/menu.h"
 #include "app/project_main.h"
 #include "support/GlTestWindow.h"
 

@@ -21,6 +21,7 @@
 #include "app/overlay/COverlay.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"

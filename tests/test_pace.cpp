@@ -1,6 +1,8 @@
 // The animations' pace, read off a fake clock: how many steps a second of wall-clock time gives
 // at any frame rate, the bound on the steps of one frame, and the wait until the next step.
 #include "app/flight/CPace.h"
+#include "app/flight/animations.h"
+#include "app/flight/steps.h"
 
 #include <gtest/gtest.h>
 

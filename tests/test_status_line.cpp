@@ -13,8 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/flight/animations.h"
+#include "app/flight/arrows.h"
+#include "app/input/menu.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/framecount.h"
+#include "app/platform/clock.h"
 #include "app/project_main.h"
 #include "app_state.h"
 #include "support/GlState.h"

@@ -1,9 +1,8 @@
-// The shell's globals: the camera, the texture table, the drag and flight variables, and the one
-// scene. Their meaning is given where they are declared, in project_main.h.
+// The program's globals: the camera, the texture table, the drag and flight variables, and the one
+// scene. Their meaning, and the room that writes each, are given where they are declared, in
+// project_main.h.
 #include <GL/gl.h>
 
-#include "app/flight/CDemoFlight.h"
-#include "app/flight/CHeldKeys.h"
 #include "app/project_main.h"
 
 GLint winWidth = 600, winHeight = 600;
@@ -25,14 +24,3 @@ GLfloat height = 0;
 World myWorld;
 
 const char* const kWindowTitle = "Hoverdrift: By Brenvik and Qualtro";
-const char* const kControlsHint = "Hoverdrift: press h or F1 in the window to see the controls.";
-
-HeldKeys& heldKeys() {
-  static HeldKeys keys(kHoldDelaySteps);
-  return keys;
-}
-
-DemoFlight& demoFlight() {
-  static DemoFlight demo(heldKeys());
-  return demo;
-}

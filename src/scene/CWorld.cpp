@@ -167,3 +167,21 @@ void World::lightValueUpdate(GLint type, GLfloat val) {
 void World::toggleLight() {
   lightsOn = (lightsOn == 1) ? 0 : 1;
 }
+
+void World::switchLighting(bool on) {
+  if ((lightsOn == 1) != on) {
+    toggleLight();
+  }
+  if (on) {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+  } else {
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+  }
+}
+
+World::Position World::helicopterPosition() const {
+  const auto& m = myHelicopter->MC.mat;
+  return {m[0][3], m[1][3], m[2][3]};
+}

@@ -57,6 +57,15 @@ class World {
   void lightValueUpdate(GLint type, GLfloat val);
   // 1 becomes 0, anything else 1. Changes no GL state.
   void toggleLight();
+  // Lighting on or off: lightsOn and GL's GL_LIGHTING and GL_LIGHT0 switched together, the one
+  // way the program turns it (the menu's entry and its Reset both come here).
+  void switchLighting(bool on);
+
+  // The helicopter's position: column 3 of its transform, in world units.
+  struct Position {
+    GLdouble x, y, z;
+  };
+  Position helicopterPosition() const;
 
   // The steps of a frame.
   enum class Step { kSky, kHelicopter, kGround, kTrees, kLight };

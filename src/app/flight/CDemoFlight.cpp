@@ -4,7 +4,8 @@
 
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
-#include "app/project_main.h"
+#include "app/flight/animations.h"
+#include "app/flight/arrows.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ void DemoFlight::start() {
   running_ = true;
   firstRound_ = true;
   enter(Stage::Resting);
-  wakeSteps();
 }
 
 void DemoFlight::stop() {

@@ -15,7 +15,8 @@ class DemoFlight {
 
   explicit DemoFlight(HeldKeys& keys);
 
-  // Begins with the first rest on the ground and asks for steps.
+  // Begins with the first rest on the ground. The step loop steps it from its next run of steps
+  // (wakeSteps starts one).
   void start();
   // Gives control back: the demo lets go of its keys. Flying, the helicopter hovers where it is;
   // a take-off or landing under way goes on to its end.

@@ -1,5 +1,7 @@
 #include "app/flight/CFlightState.h"
 
+#include "app/flight/animations.h"
+#include "app/flight/camera.h"
 #include "app/project_main.h"
 
 FlightPhase FlightState::phase() {
@@ -30,6 +32,14 @@ const char* FlightState::phaseName(FlightPhase phase) {
   return "grounded";
 }
 
+bool FlightState::rotorsTurning() {
+  return installedAnimation() != nullptr;
+}
+
+double FlightState::rotorSpeed() {
+  return rotorsTurning() ? helispeed : 0.0;
+}
+
 bool FlightState::startTakeOff() {
   // flight turns true only once the climb is done, so a take-off or a landing in progress
   // starts the take-off again from where the helicopter hangs.
@@ -51,20 +61,14 @@ bool FlightState::startLanding() {
   return true;
 }
 
+void FlightState::climbed(GLdouble distance) {
+  height += distance;
+}
+
 void FlightState::reset() {
   myWorld.resetWorld();
-  xeye = kResetEye[0];
-  yeye = kResetEye[1];
-  zeye = kResetEye[2];
-  xref = yref = zref = 0;
-  Vx = 0;
-  Vy = 1;
-  Vz = 0;
-  vangle = kResetFieldOfView;
-  dnear = kResetNear;
-  dfar = kResetFar;
-  glDisable(GL_LIGHT0);
-  glDisable(GL_LIGHTING);
+  resetCamera();
+  myWorld.switchLighting(false);
   // Whatever animation ran stops at once. helispeed, height and the animations' clocks stay:
   // the next take-off sets the first two again.
   setAnimation(nullptr);

@@ -1,6 +1,8 @@
 // What the arrow keys do, pressed once or held: the camera target's pan, the climb and the turn,
 // and the moves along the helicopter's axes, with the rules of when each may happen. A press and
 // a step of a hold differ only in their amounts.
+#include "app/flight/arrows.h"
+
 #include <GL/glut.h>
 
 #include "app/flight/CFlightState.h"
@@ -39,16 +41,16 @@ bool flyStep(GLdouble tx, GLdouble ty, GLdouble tz) {
 void panTarget(int key, GLfloat pan) {
   switch (key) {
     case GLUT_KEY_UP:
-      zref += pan;
+      moveTarget(2, pan);
       break;
     case GLUT_KEY_DOWN:
-      zref -= pan;
+      moveTarget(2, -pan);
       break;
     case GLUT_KEY_LEFT:
-      xref += pan;
+      moveTarget(0, pan);
       break;
     case GLUT_KEY_RIGHT:
-      xref -= pan;
+      moveTarget(0, -pan);
       break;
   }
 }
@@ -59,12 +61,12 @@ void climbOrTurn(int key, const ArrowAmounts& a) {
   switch (key) {
     case GLUT_KEY_UP:
       if (flyStep(0, a.climb, 0)) {
-        height += a.climb;
+        FlightState::climbed(a.climb);
       }
       break;
     case GLUT_KEY_DOWN:
       if (flyStep(0, -a.climb, 0)) {
-        height -= a.climb;
+        FlightState::climbed(-a.climb);
       }
       break;
     case GLUT_KEY_LEFT:
@@ -112,8 +114,7 @@ void arrowAction(int key, int modifiers, const ArrowAmounts& amounts) {
   }
 }
 
-void heldMotionStep() {
-  const HeldKeys& keys = heldKeys();
+void heldMotionStep(const HeldKeys& keys) {
   bool moved = false;
   for (int key : kArrowKeys) {
     if (keys.moving(key)) {

@@ -1,13 +1,26 @@
-// The camera following the helicopter, for the keys, the drag and the animations.
+// The camera following the helicopter, for the keys, the drag, the animations and Reset.
 #include "app/flight/camera.h"
 
 #include "app/project_main.h"
 
+namespace {
+
+// The zoom keys keep the field of view within 19..160 degrees; nothing else clamps it.
+void clampFieldOfView() {
+  if (vangle < kMinFieldOfView) {
+    vangle = kMinFieldOfView;
+  } else if (vangle > kMaxFieldOfView) {
+    vangle = kMaxFieldOfView;
+  }
+}
+
+}  // namespace
+
 void setReferenceToHelicopter() {
-  const auto& m = myWorld.myHelicopter->MC.mat;
-  xref = static_cast<GLfloat>(m[0][3]);
-  yref = static_cast<GLfloat>(m[1][3]);
-  zref = static_cast<GLfloat>(m[2][3]);
+  const World::Position p = myWorld.helicopterPosition();
+  xref = static_cast<GLfloat>(p.x);
+  yref = static_cast<GLfloat>(p.y);
+  zref = static_cast<GLfloat>(p.z);
 }
 
 void moveEyeWithHelicopter(GLdouble tx, GLdouble ty, GLdouble tz) {
@@ -25,4 +38,51 @@ void turnEyeAboutHelicopter(GLdouble theta, GLint axis) {
   xeye = v[0];
   yeye = v[1];
   zeye = v[2];
+}
+
+void orbitEye(GLdouble thetax, GLdouble thetay) {
+  // Vertical pointer motion turns the eye about the line through the helicopter parallel to the
+  // world x axis, then horizontal motion about the vertical one. The eye never goes underground.
+  turnEyeAboutHelicopter(thetay * kDragTurnRequest, 0);
+  if (yeye < kLowestEyeHeight) {
+    yeye = kLowestEyeHeight;
+  }
+  myWorld.updateEye(xeye, yeye, zeye);
+
+  turnEyeAboutHelicopter(thetax * kDragTurnRequest, 1);
+  if (yeye < kLowestEyeHeight) {
+    yeye = kLowestEyeHeight;
+  }
+  myWorld.updateEye(xeye, yeye, zeye);
+}
+
+void moveTarget(GLint axis, GLfloat distance) {
+  if (axis == 0) {
+    xref += distance;
+  } else if (axis == 2) {
+    zref += distance;
+  }
+}
+
+void zoom(GLfloat degrees) {
+  vangle = vangle + degrees;
+  clampFieldOfView();
+}
+
+void widenView(GLdouble degrees) {
+  // In double, then back to the float the field of view is kept in.
+  vangle = vangle + degrees;
+}
+
+void resetCamera() {
+  xeye = kResetEye[0];
+  yeye = kResetEye[1];
+  zeye = kResetEye[2];
+  xref = yref = zref = 0;
+  Vx = 0;
+  Vy = 1;
+  Vz = 0;
+  vangle = kResetFieldOfView;
+  dnear = kResetNear;
+  dfar = kResetFar;
 }

@@ -1,29 +1,21 @@
 // The input callbacks: the character keys, the arrow keys with their modifiers, held arrows, and
 // the left-button drag that orbits the eye.
+#include "app/input/input.h"
+
 #include <GL/glut.h>
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
+#include "app/flight/arrows.h"
 #include "app/flight/camera.h"
+#include "app/flight/steps.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/screenshot.h"
 #include "app/platform/sound.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
-
-namespace {
-
-// The zoom keys keep the field of view within 19..160 degrees; nothing else clamps it.
-void clampFieldOfView() {
-  if (vangle < kMinFieldOfView) {
-    vangle = kMinFieldOfView;
-  } else if (vangle > kMaxFieldOfView) {
-    vangle = kMaxFieldOfView;
-  }
-}
-
-}  // namespace
 
 void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
   switch (key) {
@@ -41,13 +33,11 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
       break;
     case 'x':
     case 'X':
-      vangle = vangle + kZoomStep;
-      clampFieldOfView();
+      zoom(kZoomStep);
       break;
     case 'z':
     case 'Z':
-      vangle = vangle - kZoomStep;
-      clampFieldOfView();
+      zoom(-kZoomStep);
       break;
     case 'f':
     case 'F':
@@ -101,12 +91,10 @@ void mouseAction(int button, int state, int x, int y) {
   }
   // A wheel notch comes as a press and a release; the press zooms, as z and x do.
   if (button == kWheelForwardButton && state == GLUT_DOWN) {
-    vangle = vangle - kZoomStep;
-    clampFieldOfView();
+    zoom(-kZoomStep);
   }
   if (button == kWheelBackButton && state == GLUT_DOWN) {
-    vangle = vangle + kZoomStep;
-    clampFieldOfView();
+    zoom(kZoomStep);
   }
   glutPostRedisplay();
 }
@@ -120,21 +108,7 @@ void mouseMotion(GLint x, GLint y) {
   const GLdouble thetay = (y > yBegin) ? 1.0 : (y < yBegin) ? -1.0 : 0.0;
   xBegin = x;
   yBegin = y;
-
-  // Vertical pointer motion turns the eye about the line through the helicopter parallel to the
-  // world x axis, then horizontal motion about the vertical one. The eye never goes underground.
-  turnEyeAboutHelicopter(thetay * kDragTurnRequest, 0);
-  if (yeye < kLowestEyeHeight) {
-    yeye = kLowestEyeHeight;
-  }
-  myWorld.updateEye(xeye, yeye, zeye);
-
-  turnEyeAboutHelicopter(thetax * kDragTurnRequest, 1);
-  if (yeye < kLowestEyeHeight) {
-    yeye = kLowestEyeHeight;
-  }
-  myWorld.updateEye(xeye, yeye, zeye);
-
+  orbitEye(thetax, thetay);
   glutPostRedisplay();
 }
 

@@ -1,7 +1,10 @@
 // The right-button pop-up menu: Reset, the lights, Quit.
+#include "app/input/menu.h"
+
 #include <GL/glut.h>
 
 #include "app/flight/CFlightState.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
 
 void menu() {
@@ -17,16 +20,7 @@ void mainMenu(GLint option) {
       FlightState::reset();
       break;
     case kMenuLights:
-      // The world's flag and GL's switches change together.
-      if (myWorld.lightsOn == 0) {
-        myWorld.toggleLight();
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-      } else {
-        myWorld.toggleLight();
-        glDisable(GL_LIGHT0);
-        glDisable(GL_LIGHTING);
-      }
+      myWorld.switchLighting(myWorld.lightsOn == 0);
       break;
     case kMenuQuit:
       quit();

@@ -32,21 +32,20 @@ void StatusLine::toggle() {
 }
 
 StatusLine::Reading StatusLine::read() {
+  const World::Position position = myWorld.helicopterPosition();
   const auto& m = myWorld.myHelicopter->MC.mat;
   Reading r{};
   r.phase = FlightState::phase();
-  r.height = m[1][3];
-  r.distance = std::sqrt(m[0][3] * m[0][3] + m[2][3] * m[2][3]);
+  r.height = position.y;
+  r.distance = std::sqrt(position.x * position.x + position.z * position.z);
   // The nose is the helicopter's own +z axis; its right is -x.
   double heading = std::atan2(-m[0][2], m[2][2]) * 180.0 / kPi;
   if (heading < 0) {
     heading += kDegreesPerTurn;
   }
   r.heading = heading;
-  // helispeed is in degrees of rotor turn a millisecond. On the ground it keeps the last value a
-  // take-off began with, but nothing turns the rotors.
-  r.rotorRpm =
-      r.phase == FlightPhase::Grounded ? 0.0 : helispeed * kMillisecondsPerMinute / kDegreesPerTurn;
+  // The rotor speed is in degrees of rotor turn a millisecond, 0 while nothing turns the rotors.
+  r.rotorRpm = FlightState::rotorSpeed() * kMillisecondsPerMinute / kDegreesPerTurn;
   const FrameRate& rate = lastSecondFrameRate();
   r.rateKnown = rate.known();
   r.framesPerSecond = rate.perSecond();

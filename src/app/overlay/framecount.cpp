@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/project_main.h"
+#include "app/platform/clock.h"
 
 namespace {
 FrameRate gLastSecond(kStatusRateWindow);

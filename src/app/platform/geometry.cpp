@@ -22,8 +22,8 @@ unsigned long readSide(const char** at) {
 GeometrySize parseGeometrySize(const char* text) {
   GeometrySize size;
   int x = 0, y = 0;
-  unsigned int width = 0, height = 0;
-  const int mask = text != nullptr ? XParseGeometry(text, &x, &y, &width, &height) : 0;
+  unsigned int parsedWidth = 0, parsedHeight = 0;
+  const int mask = text != nullptr ? XParseGeometry(text, &x, &y, &parsedWidth, &parsedHeight) : 0;
   if (mask == NoValue) {
     return size;
   }

@@ -1,12 +1,9 @@
-// The rotor sound in the shell: what the camera, the helicopter and the rotors are is read from
-// the shell's globals and handed to the sound, which lives below the shell in src/audio.
+// The rotor sound in the program: one RotorSound, opened at start and let go of at the end, fed
+// what the step loop hands it.
 #include "app/platform/sound.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-#include "app/project_main.h"
-#include "audio/CRotorSound.h"
 
 const char* const kNoSoundDeviceLine = "Hoverdrift: no sound device; the rotors are not heard.";
 const char* const kSoundDeviceGoneLine =
@@ -39,20 +36,11 @@ void startSound(bool muted) {
   std::atexit(stopSound);
 }
 
-void feedSound() {
+void feedSound(double rotorSpeed, const RotorSound::Placement& placement) {
   if (!gSound.isOpen()) {
     return;
   }
-  // Without an installed animation nothing turns the rotors, whatever helispeed holds (a Reset
-  // stops them where they are).
-  const double speed = installedAnimation() != nullptr ? helispeed : 0.0;
-  const auto& m = myWorld.myHelicopter->MC.mat;
-  const RotorSound::Placement placement = {
-      {static_cast<float>(xeye), static_cast<float>(yeye), static_cast<float>(zeye)},
-      {xref, yref, zref},
-      {Vx, Vy, Vz},
-      {static_cast<float>(m[0][3]), static_cast<float>(m[1][3]), static_cast<float>(m[2][3])}};
-  if (!gSound.update(speed, placement)) {
+  if (!gSound.update(rotorSpeed, placement)) {
     say(kSoundDeviceGoneLine);
   }
 }

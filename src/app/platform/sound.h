@@ -1,7 +1,10 @@
-// The rotor sound in the shell: started once the window is up, fed the rotor speed, the camera
-// and the helicopter's place after every run of animation steps, muted and unmuted by `m`.
+// The rotor sound in the program: started once the window is up, handed the rotor speed, the
+// camera and the helicopter's place by the step loop after every run of animation steps, muted and
+// unmuted by `m`. The sound itself lives in src/audio.
 #ifndef HOVERDRIFT_APP_PLATFORM_SOUND_H
 #define HOVERDRIFT_APP_PLATFORM_SOUND_H
+
+#include "audio/CRotorSound.h"
 
 // The line printed when there is no sound device; the program then runs as it does with one,
 // silent.
@@ -13,10 +16,10 @@ extern const char* const kSoundDeviceGoneLine;
 // program ends. Without a device, prints kNoSoundDeviceLine on standard output.
 void startSound(bool muted);
 
-// Hands the sound what it follows: the rotor speed as the rotors are drawn (helispeed while an
-// animation turns them, 0 once none does), the camera and the helicopter's place. Returns at once;
-// does nothing when no sound was started.
-void feedSound();
+// Hands the sound what it follows: the rotor speed as the rotors are drawn, in degrees of rotor
+// turn a millisecond (0 while nothing turns them), and where the listener and the helicopter
+// are. Returns at once; does nothing when no sound was started.
+void feedSound(double rotorSpeed, const RotorSound::Placement& placement);
 
 // `m`: mutes, or unmutes, at once.
 void toggleMute();

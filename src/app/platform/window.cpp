@@ -1,4 +1,6 @@
 // The window: its shape on resize, full screen and back, and how the program ends.
+#include "app/platform/window.h"
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>

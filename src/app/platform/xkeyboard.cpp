@@ -1,26 +1,23 @@
-// The keyboard as X has it, for held keys: how the server reports its auto-repeat, and which keys
-// and modifiers are down right now, whichever window has the focus.
+#include "app/platform/xkeyboard.h"
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include "app/flight/CHeldKeys.h"
-#include "app/project_main.h"
-
 namespace {
 
 // The keys that GLUT reports as each arrow: the arrow keys and the keypad's.
 struct ArrowKeys {
-  int glutKey;
+  bool ArrowKeysNow::*down;
   KeySym keys[2];
 };
 constexpr ArrowKeys kArrowKeySyms[] = {
-    {GLUT_KEY_UP, {XK_Up, XK_KP_Up}},
-    {GLUT_KEY_DOWN, {XK_Down, XK_KP_Down}},
-    {GLUT_KEY_LEFT, {XK_Left, XK_KP_Left}},
-    {GLUT_KEY_RIGHT, {XK_Right, XK_KP_Right}},
+    {&ArrowKeysNow::up, {XK_Up, XK_KP_Up}},
+    {&ArrowKeysNow::down, {XK_Down, XK_KP_Down}},
+    {&ArrowKeysNow::left, {XK_Left, XK_KP_Left}},
+    {&ArrowKeysNow::right, {XK_Right, XK_KP_Right}},
 };
 
 bool keyIsDown(Display* dpy, const char keymap[32], KeySym sym) {
@@ -59,23 +56,37 @@ void setUpKeyRepeat() {
   }
 }
 
-void syncHeldKeysWithKeyboard(HeldKeys& keys) {
+bool ArrowKeysNow::isDown(int glutKey) const {
+  switch (glutKey) {
+    case GLUT_KEY_UP:
+      return up;
+    case GLUT_KEY_DOWN:
+      return down;
+    case GLUT_KEY_LEFT:
+      return left;
+    case GLUT_KEY_RIGHT:
+      return right;
+    default:
+      return false;
+  }
+}
+
+bool readArrowKeys(ArrowKeysNow& now) {
   Display* dpy = glXGetCurrentDisplay();
-  if (!keys.any() || dpy == nullptr) {
-    return;
+  if (dpy == nullptr) {
+    return false;
   }
   char keymap[32];
   XQueryKeymap(dpy, keymap);
   for (const ArrowKeys& arrow : kArrowKeySyms) {
-    if (keys.down(arrow.glutKey) && !keyIsDown(dpy, keymap, arrow.keys[0]) &&
-        !keyIsDown(dpy, keymap, arrow.keys[1])) {
-      keys.release(arrow.glutKey);
-    }
+    now.*arrow.down =
+        keyIsDown(dpy, keymap, arrow.keys[0]) || keyIsDown(dpy, keymap, arrow.keys[1]);
   }
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned int state = 0;
-  if (XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &x, &y, &state)) {
-    keys.setModifiers(glutModifiers(state));
-  }
+  now.modifiersKnown =
+      XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &x, &y, &state);
+  now.modifiers = now.modifiersKnown ? glutModifiers(state) : 0;
+  return true;
 }

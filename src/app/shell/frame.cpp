@@ -1,6 +1,8 @@
 // One frame: the projection and the camera from the globals, then the scene, the help panel and
 // the status line when they are shown and a screenshot when one was asked for, then the swap.
 // Every frame is counted, for the frames a second.
+#include "app/shell/frame.h"
+
 #include <GL/glu.h>
 #include <GL/glut.h>
 

@@ -5,11 +5,21 @@
 #include <cstdio>
 
 #include "app/flight/CDemoFlight.h"
+#include "app/flight/steps.h"
+#include "app/input/input.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/sound.h"
+#include "app/platform/window.h"
 #include "app/platform/xerrors.h"
+#include "app/platform/xkeyboard.h"
 #include "app/project_main.h"
 #include "app/shell/CCommandLine.h"
+#include "app/shell/startup.h"
+
+namespace {
+// The line printed at start that tells how to see the controls.
+const char* const kControlsHint = "Hoverdrift: press h or F1 in the window to see the controls.";
+}  // namespace
 
 int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
@@ -58,6 +68,7 @@ int main(int argc, char** argv) {
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
   if (options.demo()) {
     demoFlight().start();
+    wakeSteps();
   }
 
   glutAttachMenu(GLUT_RIGHT_BUTTON);

@@ -1,5 +1,7 @@
 // The one-time GL settings and the texture loads that follow the window's creation, and the
 // choice of the folder they are loaded from, made before GLUT starts.
+#include "app/shell/startup.h"
+
 #include <GL/glu.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "app/project_main.h"
 #include "app/shell/CTextureFolder.h"
+#include "app/shell/frame.h"
 #include "core/texturetable.h"
 #include "scene/bmpload.h"
 

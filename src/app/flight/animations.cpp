@@ -1,10 +1,11 @@
 // The flight animations: take-off, flying and landing, one step per call, the rotors turning by
-// the clock time since each animation's own previous step.
+// the clock time since each animation's own previous step; and the one that is installed.
+#include "app/flight/animations.h"
+
 #include <GL/glut.h>
 
-#include <chrono>
-
 #include "app/flight/camera.h"
+#include "app/platform/clock.h"
 #include "app/project_main.h"
 
 namespace {
@@ -23,22 +24,26 @@ GLdouble rotorTurnOfStep(Milliseconds& oldTime, Milliseconds& newTime) {
   const GLdouble theta = time * helispeed;
   return theta;
 }
-// Added to every reading: 0 but in tests that move the clock to a far point of a long run.
-Milliseconds gClockOffset = 0;
+
+AnimationStep gAnimation = nullptr;
+AnimationChanged gListener = nullptr;
+
 }  // namespace
 
-Milliseconds millisecondClock() {
-  using std::chrono::steady_clock;
-  static const steady_clock::time_point origin = steady_clock::now();
-  // 64 bits of milliseconds: a demo left running for months never wraps (an int would after
-  // 24.8 days).
-  return std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - origin)
-             .count() +
-         gClockOffset;
+void setAnimation(AnimationStep step) {
+  const AnimationStep before = gAnimation;
+  gAnimation = step;
+  if (gListener != nullptr) {
+    gListener(before, step);
+  }
 }
 
-void setMillisecondClockOffset(Milliseconds offset) {
-  gClockOffset = offset;
+AnimationStep installedAnimation() {
+  return gAnimation;
+}
+
+void onAnimationChanged(AnimationChanged listener) {
+  gListener = listener;
 }
 
 void takeOffAnimation() {
@@ -54,7 +59,7 @@ void takeOffAnimation() {
     myWorld.animate(theta);
     myWorld.translate(0, kLiftStep, 0);
     height = height + kLiftStep;
-    vangle = vangle + kClimbWideningPerStep;
+    widenView(kClimbWideningPerStep);
     moveEyeWithHelicopter(0, kLiftStep, 0);
     setReferenceToHelicopter();
   }

@@ -1,0 +1,143 @@
+// The step loop. Between steps GLUT's loop sleeps until the timer or an event, so a fast machine
+// does not draw frames nobody sees; with no animation, no arrow held and no demo no timer is
+// armed: the program waits for input.
+#include "app/flight/steps.h"
+
+#include <GL/glut.h>
+
+#include "app/flight/CDemoFlight.h"
+#include "app/flight/CFlightState.h"
+#include "app/flight/CHeldKeys.h"
+#include "app/flight/CPace.h"
+#include "app/flight/animations.h"
+#include "app/flight/arrows.h"
+#include "app/platform/clock.h"
+#include "app/platform/sound.h"
+#include "app/platform/xkeyboard.h"
+#include "app/project_main.h"
+
+namespace {
+
+Pace gPace(kStepsPerSecond, kMaxStepsPerFrame);
+// True while a run of steps goes on: a timer is armed for it.
+bool gRunning = false;
+// Timers cannot be cancelled: a timer armed for an earlier run of steps carries an older number
+// and does nothing when it fires.
+int gTimerRun = 0;
+
+void runDueSteps(int run);
+
+bool stepsWanted() {
+  return installedAnimation() != nullptr || heldKeys().any() || demoFlight().running();
+}
+
+void armTimer(Pace::Microseconds wait) {
+  // GLUT's timers count whole milliseconds; rounding up never fires before the step is due.
+  const auto milliseconds = static_cast<unsigned int>((wait + 999) / 1000);
+  glutTimerFunc(milliseconds, runDueSteps, gTimerRun);
+}
+
+// The sound follows the rotors as they are drawn, heard from the camera.
+void feedSoundNow() {
+  const World::Position helicopter = myWorld.helicopterPosition();
+  const RotorSound::Placement placement = {
+      {static_cast<float>(xeye), static_cast<float>(yeye), static_cast<float>(zeye)},
+      {xref, yref, zref},
+      {Vx, Vy, Vz},
+      {static_cast<float>(helicopter.x), static_cast<float>(helicopter.y),
+       static_cast<float>(helicopter.z)}};
+  feedSound(FlightState::rotorSpeed(), placement);
+}
+
+void runDueSteps(int run) {
+  if (run != gTimerRun || !gRunning) {
+    return;
+  }
+  // A step may install the next animation (the take-off hands over to flying) or remove itself
+  // (the landing, once down), and a held key may be let go: the steps still due go to whatever
+  // is left.
+  const int steps = gPace.stepsDue(microsecondClock());
+  for (int i = 0; i < steps && stepsWanted(); i++) {
+    runStep();
+  }
+  // The sound's buffers last several steps, so once a run is enough.
+  feedSoundNow();
+  if (stepsWanted()) {
+    armTimer(gPace.untilNextStep(microsecondClock()));
+  } else {
+    gRunning = false;
+  }
+}
+
+// The installed animation has changed from `before` to `after`.
+void animationChanged(AnimationStep before, AnimationStep after) {
+  if (after == nullptr && before != nullptr) {
+    // The rotors stop turning (landed, or Reset): the sound falls to silence, as no step will
+    // feed it until the next take-off.
+    feedSoundNow();
+  }
+  if (stepsWanted()) {
+    wakeSteps();
+  } else {
+    // Nothing left to step: the next animation starts a new run, due at once.
+    gRunning = false;
+  }
+}
+
+// The loop is told of every change of the installed animation from the start.
+const bool gListening = (onAnimationChanged(animationChanged), true);
+
+// Brings the held arrows in line with the keyboard as X has it now: an arrow X has up is released
+// (its release went to another window, which had the focus), and the modifiers are the ones held
+// now. Asks X nothing while no arrow is held.
+void syncHeldKeysWithKeyboard(HeldKeys& keys) {
+  ArrowKeysNow now{};
+  if (!keys.any() || !readArrowKeys(now)) {
+    return;
+  }
+  for (int key : {GLUT_KEY_UP, GLUT_KEY_DOWN, GLUT_KEY_LEFT, GLUT_KEY_RIGHT}) {
+    if (keys.down(key) && !now.isDown(key)) {
+      keys.release(key);
+    }
+  }
+  if (now.modifiersKnown) {
+    keys.setModifiers(now.modifiers);
+  }
+}
+
+}  // namespace
+
+HeldKeys& heldKeys() {
+  static HeldKeys keys(kHoldDelaySteps);
+  return keys;
+}
+
+DemoFlight& demoFlight() {
+  static DemoFlight demo(heldKeys());
+  return demo;
+}
+
+void wakeSteps() {
+  if (!gRunning && stepsWanted()) {
+    // A new run: its first step is due at once.
+    gRunning = true;
+    gPace.start(microsecondClock());
+    gTimerRun++;
+    armTimer(0);
+  }
+}
+
+void runStep() {
+  DemoFlight& demo = demoFlight();
+  HeldKeys& keys = heldKeys();
+  if (demo.running()) {
+    demo.step();
+  } else {
+    syncHeldKeysWithKeyboard(keys);
+  }
+  keys.step();
+  if (installedAnimation() != nullptr) {
+    installedAnimation()();
+  }
+  heldMotionStep(keys);
+}
