@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
@@ -67,6 +68,8 @@ inline double turnDegrees(const Matrix& before, const Matrix& after) {
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.
 inline void resetApp() {
+  setPaused(false);
+  NoticeBoard::clear();
   demoFlight().stop();
   heldKeys().releaseAll();
   mainMenu(kMenuReset);

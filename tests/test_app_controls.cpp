@@ -135,6 +135,7 @@ Snapshot snapshot() {
       {"controls shown", {helpShown() ? 1.0 : 0.0}},
       {"status line shown", {StatusLine::shown() ? 1.0 : 0.0}},
       {"sound muted", {soundMuted() ? 1.0 : 0.0}},
+      {"paused", {paused() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
   };
@@ -661,6 +662,14 @@ std::vector<ControlCase> cases() {
             key(XK_m, {XK_Shift_L}),
             {"sound muted"},
             {becomes("sound muted", {0}, 0)}},
+       },
+       false,
+       none},
+      {"Space",
+       "pause / resume",
+       {
+           {"Space", nullptr, key(XK_space), {"paused"}, {becomes("paused", {1}, 0)}},
+           {"Space again", nullptr, key(XK_space), {"paused"}, {becomes("paused", {0}, 0)}},
        },
        false,
        none},

@@ -32,7 +32,7 @@ const ControlLine kControls[] = {
      "full screen, and back to the window's size and place"},
     {"p", "save a screenshot (PNG)", "screenshot",
      "save what the window shows as hoverdrift-NNN.png in the working directory (the first free "
-     "number; no file is overwritten)"},
+     "number; no file is overwritten), and say its full path in the window"},
     {"h / F1", "show / hide these controls", "these controls",
      "show / hide the controls over the scene"},
     {"i", "show / hide the status line", "status line",
@@ -42,6 +42,10 @@ const ControlLine kControls[] = {
      "second"},
     {"m", "mute / unmute the rotor sound", "sound on / off",
      "mute / unmute the rotor sound (--mute starts muted)"},
+    {"Space", "pause / resume", "pause",
+     "pause / resume: nothing moves while paused and the rotors fall silent, the camera can still "
+     "be dragged and zoomed, and the program pauses by itself while its window is iconified or "
+     "hidden"},
     {"Esc", "quit", "quit", "quit, as the menu's \" Quit\" does"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/flight/steps.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/framecount.h"
 #include "app/project_main.h"
@@ -49,6 +50,7 @@ StatusLine::Reading StatusLine::read() {
   const FrameRate& rate = lastSecondFrameRate();
   r.rateKnown = rate.known();
   r.framesPerSecond = rate.perSecond();
+  r.paused = paused();
   return r;
 }
 
@@ -71,7 +73,8 @@ std::vector<Field> fieldsOf(const StatusLine::Reading& r) {
   const double shownHeight = std::fabs(r.height) < 0.05 ? 0.0 : r.height;
   char buffer[64];
   std::vector<Field> fields;
-  fields.push_back({FlightState::phaseName(r.phase), 0});
+  fields.push_back(
+      {std::string(FlightState::phaseName(r.phase)) + (r.paused ? ", paused" : ""), 0});
   std::snprintf(buffer, sizeof buffer, "height %.1f", shownHeight);
   fields.push_back({buffer, 1});
   std::snprintf(buffer, sizeof buffer, "heading %ld", heading);

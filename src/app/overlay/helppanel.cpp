@@ -1,5 +1,6 @@
 #include "app/overlay/helppanel.h"
 
+#include "app/overlay/CDemoLine.h"
 #include "app/overlay/CHelpLayout.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/CStatusLine.h"
@@ -22,9 +23,11 @@ void toggleHelp() {
 
 void drawHelpPanel() {
   const Overlay overlay;
-  // The status line keeps the bottom of the window: the panel stays above it.
-  const HelpLayout layout(overlay.width(), overlay.height(),
-                          StatusLine::shown() ? StatusLine::veilHeight() : 0);
+  // The status line and the demo's line keep the bottom of the window (the frame draws them
+  // there, in that order): the panel stays above them. A notice, there for a moment, may cover it.
+  const int taken = (StatusLine::shown() ? StatusLine::veilHeight() : 0) +
+                    (DemoLine::shown() ? DemoLine::height() : 0);
+  const HelpLayout layout(overlay.width(), overlay.height(), taken);
   if (layout.lines().empty()) {
     return;
   }

@@ -172,7 +172,7 @@ std::string CommandLine::helpText() {
       "  --textures DIR  read the seven textures from DIR\n"
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
       "  --fps           print the frames a second every five seconds while drawing\n"
-      "  --demo          fly a tour by itself until any key or mouse button takes over\n"
+      "  --demo          fly a tour by itself until a key that flies or a click takes over\n"
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"

@@ -7,7 +7,7 @@
 //   --textures DIR    read the seven textures from DIR (also --textures=DIR)
 //   --fullscreen      open the window full screen
 //   --fps             print the frames a second to standard output every five seconds of drawing
-//   --demo            fly a tour by itself until any key or mouse button takes over
+//   --demo            fly a tour by itself until a key that flies or a click takes over
 //   --mute            start with the rotor sound muted (m unmutes it)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,

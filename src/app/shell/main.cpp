@@ -55,14 +55,16 @@ int main(int argc, char** argv) {
   menu();
 
   glutDisplayFunc(display);
-  glutMotionFunc(mouseMotion);
-  // The key and button callbacks end the demo flight and keep the held arrows, then hand over to
-  // mouseAction, keyboardAction and processSpecialKeys.
+  glutMotionFunc(pointerMoved);
+  // The key and button callbacks end the demo flight (unless they only look) and keep the held
+  // arrows, then hand over to mouseAction, keyboardAction, processSpecialKeys and mouseMotion.
   glutMouseFunc(mouseButton);
   glutKeyboardFunc(keyPressed);
   glutSpecialFunc(specialKeyPressed);
   glutSpecialUpFunc(specialKeyReleased);
   glutMenuStatusFunc(menuStatus);
+  // Iconified or wholly hidden, the program pauses by itself.
+  glutWindowStatusFunc(windowStatus);
   setUpKeyRepeat();
   glutReshapeFunc(reshape);
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
