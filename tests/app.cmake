@@ -106,6 +106,22 @@ endif()
 # ground, the same path every round, and any input giving control back.
 hoverdrift_gl_test(test_app_demo SOURCES test_app_demo.cpp LIBS hoverdrift_app)
 
+# Letter keys on any layout: the rule, and the real program on an X server of the test's own
+# whose layouts setxkbmap sets, driven by real key events.
+# The program's cases need setxkbmap (Debian's x11-xkb-utils) and skip without it.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  find_program(HOVERDRIFT_SETXKBMAP_PROGRAM setxkbmap)
+  if(NOT HOVERDRIFT_SETXKBMAP_PROGRAM)
+    set(HOVERDRIFT_SETXKBMAP_PROGRAM "")
+  endif()
+  hoverdrift_gl_test(test_letter_keys SOURCES test_letter_keys.cpp
+    LIBS hoverdrift_app hoverdrift_testx hoverdrift_testrun X11::X11 X11::Xtst
+    SKIPPABLE "LetterKeysProgram.*")
+  target_compile_definitions(test_letter_keys PRIVATE
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>"
+    HOVERDRIFT_SETXKBMAP="${HOVERDRIFT_SETXKBMAP_PROGRAM}")
+  add_dependencies(test_letter_keys hoverdrift textures)
+endif()
 # The README's table of controls held to the program's own, row by row.
 hoverdrift_test(test_readme_controls SOURCES test_readme_controls.cpp
   LIBS hoverdrift_app hoverdrift_testrun)

@@ -1,7 +1,12 @@
-// The keyboard as X has it: how the server reports its auto-repeat, and which arrow keys and
-// modifiers are down right now, whichever window has the focus.
+// The keyboard as X has it: how the server reports its auto-repeat, which arrow keys and
+// modifiers are down right now, whichever window has the focus, and the letter keys on layouts
+// without Latin letters.
 #ifndef HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
 #define HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
+
+#include <vector>
+
+#include "app/platform/CLetterKeys.h"
 
 // The keyboard's auto-repeat: asks X to repeat key presses without releases in between, so that a
 // repeat is a press of a key already down; where X cannot, GLUT drops the repeats. Needs the
@@ -19,5 +24,15 @@ struct ArrowKeysNow {
 };
 // Reads them from the server. False, with nothing read, without a display.
 bool readArrowKeys(ArrowKeysNow& now);
+
+// Letter keys on any layout (CLetterKeys.h): a key whose active layout gives a letter of another
+// script reaches the keyboard callback as the Latin letter it stands for, as X gives a Latin
+// layout's letters. X is asked to give that letter's text for each such key symbol, on the
+// window's own connection, so freeglut hands it over like any other; whatever X gives for
+// every other key stays as it is. The keyboard is read again whenever X says its layouts have
+// changed (setxkbmap, a new keyboard). Needs the window.
+void setUpLetterKeys();
+// The bindings made so far, each once: for tests.
+std::vector<LetterKeys::Binding> letterKeyBindings();
 
 #endif  // HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H

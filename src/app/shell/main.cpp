@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
   // Iconified or wholly hidden, the program pauses by itself.
   glutWindowStatusFunc(windowStatus);
   setUpKeyRepeat();
+  // Letter keys on layouts without Latin letters (Russian, Greek, ...) act as the letters they
+  // stand for.
+  setUpLetterKeys();
   glutReshapeFunc(reshape);
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
   if (options.demo()) {
