@@ -106,6 +106,10 @@ endif()
 # ground, the same path every round, and any input giving control back.
 hoverdrift_gl_test(test_app_demo SOURCES test_app_demo.cpp LIBS hoverdrift_app)
 
+# The pause with the step loop's own timers, each timer seen on its way to GLUT: no step and no
+# timer while paused, a take-off paused half-way, the rotors after it, the window hidden.
+hoverdrift_gl_test(test_pause SOURCES test_pause.cpp LIBS hoverdrift_app)
+target_link_options(test_pause PRIVATE -Wl,--wrap=glutTimerFunc)
 # Letter keys on any layout: the rule, and the real program on an X server of the test's own
 # whose layouts setxkbmap sets, driven by real key events.
 # The program's cases need setxkbmap (Debian's x11-xkb-utils) and skip without it.
