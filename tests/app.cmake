@@ -110,6 +110,9 @@ hoverdrift_gl_test(test_app_demo SOURCES test_app_demo.cpp LIBS hoverdrift_app)
 # timer while paused, a take-off paused half-way, the rotors after it, the window hidden.
 hoverdrift_gl_test(test_pause SOURCES test_pause.cpp LIBS hoverdrift_app)
 target_link_options(test_pause PRIVATE -Wl,--wrap=glutTimerFunc)
+# The answers in the window: what each key says, the limits, screenshots, and the notice's drawing.
+hoverdrift_gl_test(test_notices SOURCES test_notices.cpp LIBS hoverdrift_app hoverdrift_testrun)
+add_dependencies(test_notices textures)
 # Letter keys on any layout: the rule, and the real program on an X server of the test's own
 # whose layouts setxkbmap sets, driven by real key events.
 # The program's cases need setxkbmap (Debian's x11-xkb-utils) and skip without it.

@@ -24,6 +24,7 @@
 #include "app/platform/window.h"
 #include "app/project_main.h"
 #include "app_state.h"
+#include "support/Feedback.h"
 #include "support/GlTestWindow.h"
 
 namespace {
@@ -44,44 +45,12 @@ bool resizeByX(int width, int height) {
       std::chrono::seconds(10));
 }
 
-// Where GL puts each glyph a drawing sends: the raster position of every bitmap, in window pixels,
-// from GL's feedback mode. A glyph whose raster position lies outside the window (a line below
-// its bottom edge) is not drawn at all and so not reported.
+// Where GL puts each glyph the drawing sends (support/Feedback.h).
 std::vector<std::pair<float, float>> glyphPositions(void (*draw)()) {
-  std::vector<GLfloat> buffer(1 << 16);
-  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint used = glRenderMode(GL_RENDER);
   std::vector<std::pair<float, float>> glyphs;
-  for (GLint i = 0; i < used;) {
-    const GLint token = static_cast<GLint>(buffer[i++]);
-    switch (token) {
-      case GL_BITMAP_TOKEN:
-        glyphs.emplace_back(buffer[i], buffer[i + 1]);
-        i += 2;
-        break;
-      case GL_POINT_TOKEN:
-      case GL_DRAW_PIXEL_TOKEN:
-      case GL_COPY_PIXEL_TOKEN:
-        i += 2;
-        break;
-      case GL_LINE_TOKEN:
-      case GL_LINE_RESET_TOKEN:
-        i += 4;
-        break;
-      case GL_POLYGON_TOKEN:
-        i += 1 + 2 * static_cast<GLint>(buffer[i]);
-        break;
-      case GL_PASS_THROUGH_TOKEN:
-        i += 1;
-        break;
-      default:
-        ADD_FAILURE() << "feedback token " << token;
-        return glyphs;
-    }
+  for (const testgl::FeedbackGlyph& g : testgl::captureGlyphs(draw)) {
+    glyphs.emplace_back(g.x, g.y);
   }
-  EXPECT_GE(used, 0) << "the feedback buffer overflowed";
   return glyphs;
 }
 

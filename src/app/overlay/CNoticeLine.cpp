@@ -13,11 +13,32 @@ namespace {
 // What a word too long for its line begins with, in place of the part left out.
 const char* const kCutMark = "...";
 
-// The expiry the redraw timer is armed for: one timer for each notice, however often it is drawn.
-NoticeBoard::Milliseconds gRedrawArmedFor = 0;
+// One redraw timer at a time, however often the notice is drawn. GLUT's timers keep a clock of
+// their own, whose whole milliseconds may turn up to one before or after the program's: the timer
+// waits this much beyond the notice's end, and should it still fire early, the frame it asks for
+// shows the notice and arms the next.
+bool gRedrawPending = false;
+constexpr NoticeBoard::Milliseconds kClockSlack = 2;  // milliseconds
 
 void redrawOnceTheNoticeIsGone(int /*unused*/) {
+  gRedrawPending = false;
   glutPostRedisplay();
+}
+
+// The end of `word` in `across` characters, after kCutMark: the end of a path names the file, so
+// its beginning is left out, at a '/' where the folders' names allow it.
+std::string keepTheEnd(const std::string& word, std::size_t across) {
+  const std::size_t mark = std::string(kCutMark).size();
+  if (across <= mark) {
+    return word.substr(word.size() - across);
+  }
+  const std::size_t room = across - mark;
+  std::size_t from = word.size() - room;
+  const std::size_t slash = word.find('/', from);
+  if (slash != std::string::npos && slash + 1 < word.size()) {
+    from = slash;
+  }
+  return kCutMark + word.substr(from);
 }
 
 }  // namespace
@@ -45,10 +66,7 @@ std::vector<std::string> NoticeLine::linesFor(const std::string& text, int width
       continue;
     }
     if (word.size() > across) {
-      // The end of a path names the file; its beginning is left out.
-      const std::size_t mark = std::string(kCutMark).size();
-      word = across > mark ? kCutMark + word.substr(word.size() - (across - mark))
-                           : word.substr(word.size() - across);
+      word = keepTheEnd(word, across);
     }
     if (line.empty()) {
       line = word;
@@ -77,11 +95,11 @@ void NoticeLine::draw(int bottom) {
     return;
   }
   overlay.centredLines(Overlay::kLineFont, Overlay::kTextColour, lines, bottom + kMargin, kPadding);
-  // Nothing else may draw the window again once the notice has gone: a timer does, once.
-  const NoticeBoard::Milliseconds expiry = NoticeBoard::expiry();
-  if (expiry != gRedrawArmedFor) {
-    gRedrawArmedFor = expiry;
-    glutTimerFunc(static_cast<unsigned int>(std::max<NoticeBoard::Milliseconds>(expiry - now, 0)),
-                  redrawOnceTheNoticeIsGone, 0);
+  // Nothing else may draw the window again once the notice has gone: a timer does.
+  if (!gRedrawPending) {
+    gRedrawPending = true;
+    const NoticeBoard::Milliseconds wait =
+        std::max<NoticeBoard::Milliseconds>(NoticeBoard::expiry() - now, 0) + kClockSlack;
+    glutTimerFunc(static_cast<unsigned int>(wait), redrawOnceTheNoticeIsGone, 0);
   }
 }
