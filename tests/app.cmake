@@ -129,6 +129,9 @@ if(HOVERDRIFT_XVFB_PROGRAM)
     HOVERDRIFT_SETXKBMAP="${HOVERDRIFT_SETXKBMAP_PROGRAM}")
   add_dependencies(test_letter_keys hoverdrift textures)
 endif()
+# The demo lets the user look: the inputs that act during it and those that end it, and its line.
+hoverdrift_gl_test(test_demo_look SOURCES test_demo_look.cpp LIBS hoverdrift_app hoverdrift_testrun)
+add_dependencies(test_demo_look textures)
 # The README's table of controls held to the program's own, row by row.
 hoverdrift_test(test_readme_controls SOURCES test_readme_controls.cpp
   LIBS hoverdrift_app hoverdrift_testrun)
