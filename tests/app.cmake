@@ -113,6 +113,14 @@ target_link_options(test_pause PRIVATE -Wl,--wrap=glutTimerFunc)
 # The answers in the window: what each key says, the limits, screenshots, and the notice's drawing.
 hoverdrift_gl_test(test_notices SOURCES test_notices.cpp LIBS hoverdrift_app hoverdrift_testrun)
 add_dependencies(test_notices textures)
+# The pause in the built program on an X server of the test's own: no frame and no processor
+# while paused, the window unmapped or covered.
+if(HOVERDRIFT_XVFB_PROGRAM)
+  hoverdrift_gl_test(test_pause_program SOURCES test_pause_program.cpp LIBS hoverdrift_testx)
+  target_compile_definitions(test_pause_program PRIVATE
+    HOVERDRIFT_PROGRAM="$<TARGET_FILE:hoverdrift>")
+  add_dependencies(test_pause_program hoverdrift textures)
+endif()
 # Letter keys on any layout: the rule, and the real program on an X server of the test's own
 # whose layouts setxkbmap sets, driven by real key events.
 # The program's cases need setxkbmap (Debian's x11-xkb-utils) and skip without it.
