@@ -4,9 +4,10 @@
 //
 // Run it from the build folder, where ./texture/ is:
 //   ./bench/frame_bench [--frames N] [--warmup N] [--cpus LIST] [--hand-overs auto|on|off]
-//                       [--only VIEW literal|lists] [--status-line]
+//                       [--only VIEW literal|lists] [--status-line] [--shadow]
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
-// --status-line draws every frame with the status line shown (i in the program), to weigh it.
+// --status-line draws every frame with the status line shown (i in the program), to weigh it;
+// --shadow likewise with the helicopter's shadow (s).
 // --hand-overs forces the glFlush calls inside the frame (DrawCache::handOver) on or off; by
 // default the program's own choice (CHandOverRule.h) holds. The first lines say which way it drew
 // and why. Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per
@@ -41,6 +42,7 @@
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
+#include "scene/CShadow.h"
 
 namespace {
 
@@ -324,6 +326,7 @@ int main(int argc, char** argv) {
   const char* cpus = nullptr;
   bool onlyLiteral = false;
   bool statusLine = false;
+  bool shadow = false;
   DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
@@ -340,10 +343,12 @@ int main(int argc, char** argv) {
       onlyLiteral = std::strcmp(argv[++i], "literal") == 0;
     } else if (std::strcmp(argv[i], "--status-line") == 0) {
       statusLine = true;
+    } else if (std::strcmp(argv[i], "--shadow") == 0) {
+      shadow = true;
     } else {
       std::fprintf(stderr,
                    "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--hand-overs auto|on|off]\n"
-                   "       [--only VIEW literal|lists] [--status-line]\n",
+                   "       [--only VIEW literal|lists] [--status-line] [--shadow]\n",
                    argv[0]);
       return 2;
     }
@@ -389,6 +394,9 @@ int main(int argc, char** argv) {
   init();
   if (statusLine) {
     StatusLine::toggle();
+  }
+  if (shadow) {
+    Shadow::toggle();
   }
 
   const char* threads = std::getenv("LP_NUM_THREADS");

@@ -77,6 +77,10 @@ if(HOVERDRIFT_XVFB_PROGRAM)
 endif()
 # Frames a second on a fake clock: the status line's second and the five seconds of --fps.
 hoverdrift_test(test_frame_rate SOURCES test_frame_rate.cpp LIBS hoverdrift_app)
+# The helicopter's shadow in a real GLUT window: the pixels it darkens against its outline found
+# apart from the program, at three heights; the rest of the frame, the state and the frame after.
+hoverdrift_gl_test(test_shadow SOURCES test_shadow.cpp LIBS hoverdrift_testframe)
+add_dependencies(test_shadow textures)
 # The status line in a real GLUT window: its values against the flight, its line, its drawing.
 hoverdrift_gl_test(test_status_line SOURCES test_status_line.cpp LIBS hoverdrift_app)
 add_dependencies(test_status_line textures)
@@ -113,6 +117,8 @@ target_link_options(test_pause PRIVATE -Wl,--wrap=glutTimerFunc)
 # The answers in the window: what each key says, the limits, screenshots, and the notice's drawing.
 hoverdrift_gl_test(test_notices SOURCES test_notices.cpp LIBS hoverdrift_app hoverdrift_testrun)
 add_dependencies(test_notices textures)
+# The test sees every frame the program asks GLUT for.
+target_link_options(test_notices PRIVATE -Wl,--wrap=glutPostRedisplay)
 # The pause in the built program on an X server of the test's own: no frame and no processor
 # while paused, the window unmapped or covered.
 if(HOVERDRIFT_XVFB_PROGRAM)

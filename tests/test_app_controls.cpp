@@ -47,6 +47,7 @@
 #include "app/platform/window.h"
 #include "app/project_main.h"
 #include "app_state.h"
+#include "scene/CShadow.h"
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"
 #include "support/RunProgram.h"
@@ -136,6 +137,7 @@ Snapshot snapshot() {
       {"status line shown", {StatusLine::shown() ? 1.0 : 0.0}},
       {"sound muted", {soundMuted() ? 1.0 : 0.0}},
       {"paused", {paused() ? 1.0 : 0.0}},
+      {"shadow shown", {Shadow::shown() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
   };
@@ -690,6 +692,23 @@ std::vector<ControlCase> cases() {
        },
        false,
        none},
+      {"s",
+       "show / hide the shadow",
+       {
+           {"s", nullptr, key(XK_s), {"shadow shown"}, {becomes("shadow shown", {1}, 0)}},
+           {"S",
+            nullptr,
+            key(XK_s, {XK_Shift_L}),
+            {"shadow shown"},
+            {becomes("shadow shown", {0}, 0)}},
+           {"s while flying",
+            flying,
+            key(XK_s),
+            {"shadow shown"},
+            {becomes("shadow shown", {1}, 0)}},
+       },
+       false,
+       none},
       {"Space",
        "pause / resume",
        {
@@ -761,6 +780,9 @@ class AppControls : public ::testing::TestWithParam<int> {
     }
     if (soundMuted()) {
       toggleMute();
+    }
+    if (Shadow::shown()) {
+      Shadow::toggle();
     }
     if (isFullScreen()) {
       toggleFullScreen();

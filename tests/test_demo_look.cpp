@@ -26,6 +26,7 @@
 #include "app/platform/clock.h"
 #include "app/platform/sound.h"
 #include "app_state.h"
+#include "scene/CShadow.h"
 #include "support/Feedback.h"
 #include "support/GlState.h"
 #include "support/GlTestWindow.h"
@@ -74,6 +75,9 @@ class DemoLook : public ::testing::Test {
     if (soundMuted()) {
       toggleMute();
     }
+    if (Shadow::shown()) {
+      Shadow::toggle();
+    }
     apptest::resetApp();
   }
 };
@@ -116,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"h", [] { keyPressed('h', 0, 0); }, [] { return helpShown(); }},
         LookCase{"F1", [] { specialKeyPressed(GLUT_KEY_F1, 0, 0); }, [] { return helpShown(); }},
         LookCase{"I", [] { keyPressed('I', 0, 0); }, [] { return StatusLine::shown(); }},
+        LookCase{"s", [] { keyPressed('s', 0, 0); }, [] { return Shadow::shown(); }},
         LookCase{"m", [] { keyPressed('m', 0, 0); }, [] { return soundMuted(); }},
         LookCase{"p", [] { keyPressed('p', 0, 0); },
                  [] {

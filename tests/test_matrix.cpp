@@ -1,5 +1,6 @@
 // Matrix: identity, product order, translation, the clockwise rotation with its single-precision
-// rounding, and re-orthonormalisation.
+// rounding, re-orthonormalisation, the projection onto a plane from a light and the column-major
+// order GL takes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,6 +205,74 @@ TEST(Matrix, NormalizeDividesBySingleRoundedLength) {
   m.normalize();
   const float norm = static_cast<float>(std::sqrt(2.0));
   EXPECT_EQ(m.mat[0][0], 1.0 / static_cast<double>(norm));
+}
+
+// A point projected onto a plane from a light: where the line through the point and the light
+// meets the plane, after GL's division by w.
+struct ProjectionCase {
+  const char* what;
+  double plane[4];
+  double light[4];
+  Vec4 in;
+  double x, y, z;  // the projected point, divided by its w
+};
+
+TEST(Matrix, PlanarProjectionPutsPointsOnThePlaneAlongTheLight) {
+  const ProjectionCase cases[] = {
+      // Straight down onto the ground y = -1: x and z stay, whatever the height.
+      {"overhead, high", {0, 1, 0, 1}, {0, 1, 0, 0}, {{2.5, 10, -3, 1}}, 2.5, -1, -3},
+      {"overhead, low", {0, 1, 0, 1}, {0, 1, 0, 0}, {{2.5, 0, -3, 1}}, 2.5, -1, -3},
+      {"overhead, below the plane", {0, 1, 0, 1}, {0, 1, 0, 0}, {{-7, -4, 1, 1}}, -7, -1, 1},
+      // The light's direction given the other way round, or longer: the same projection.
+      {"overhead, from below", {0, 1, 0, 1}, {0, -2, 0, 0}, {{2.5, 10, -3, 1}}, 2.5, -1, -3},
+      // A sun low in the +x sky: the shadow falls towards -x by the height over the slope.
+      {"low sun", {0, 1, 0, 1}, {2, 1, 0, 0}, {{0, 3, 0, 1}}, -8, -1, 0},
+      // A lamp at (0, 10, 0): a point at half its height goes twice as far out.
+      {"lamp", {0, 1, 0, 1}, {0, 10, 0, 1}, {{1, 4.5, 2, 1}}, 2, -1, 4},
+      // Another plane: x = 3, lit along -x.
+      {"wall", {1, 0, 0, -3}, {-1, 0, 0, 0}, {{9, 2, 5, 1}}, 3, 2, 5},
+  };
+  for (const ProjectionCase& c : cases) {
+    Matrix m;
+    m.rotate(0, 1, 0, 33);  // anything held before is overwritten
+    m.planarProjection(c.plane, c.light);
+    const Vec4 p = apply(m, c.in);
+    ASSERT_NE(p.v[3], 0) << c.what;
+    EXPECT_NEAR(p.v[0] / p.v[3], c.x, 1e-12) << c.what;
+    EXPECT_NEAR(p.v[1] / p.v[3], c.y, 1e-12) << c.what;
+    EXPECT_NEAR(p.v[2] / p.v[3], c.z, 1e-12) << c.what;
+  }
+}
+
+// Straight down onto y = -1 the matrix is exact: x and z kept, y replaced by -1, w kept, so that
+// GL draws the shadow from the very coordinates of the model.
+TEST(Matrix, PlanarProjectionStraightDownIsExact) {
+  const double plane[4] = {0, 1, 0, 1};
+  const double light[4] = {0, 1, 0, 0};
+  Matrix m;
+  m.planarProjection(plane, light);
+  const double expected[4][4] = {{1, 0, 0, 0}, {0, 0, 0, -1}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++) {
+      EXPECT_EQ(m.mat[i][j], expected[i][j]) << "[" << i << "][" << j << "]";
+    }
+  }
+}
+
+TEST(Matrix, ColumnMajorListsColumnAfterColumn) {
+  Matrix m;
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++) {
+      m.mat[i][j] = 10 * i + j;
+    }
+  }
+  GLdouble out[16];
+  m.columnMajor(out);
+  for (int col = 0; col < 4; col++) {
+    for (int row = 0; row < 4; row++) {
+      EXPECT_EQ(out[col * 4 + row], 10 * row + col) << "row " << row << ", column " << col;
+    }
+  }
 }
 
 }  // namespace

@@ -35,6 +35,16 @@
 #include "support/GlTestWindow.h"
 #include "support/RunProgram.h"
 
+// When each frame was asked for, on the program's clock (linked with --wrap=glutPostRedisplay).
+namespace {
+std::vector<Milliseconds> gRedisplays;
+}  // namespace
+extern "C" void __real_glutPostRedisplay();
+extern "C" void __wrap_glutPostRedisplay() {
+  gRedisplays.push_back(millisecondClock());
+  __real_glutPostRedisplay();
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -249,25 +259,17 @@ TEST_F(Notices, ANoticeShowsNearTheBottomAndGoesAfterTwoSecondsLeavingTheFrameAs
   EXPECT_TRUE(after.rgb == before.rgb) << testgl::savePng(after, "notice_after");
 }
 
-// When each frame was drawn, on the program's clock.
-std::vector<Milliseconds> gFrameTimes;
-void timedDisplay() {
-  gFrameTimes.push_back(millisecondClock());
-  display();
-}
-
-TEST_F(Notices, TheWindowIsDrawnAgainWhenTheNoticeGoesWithNoInput) {
-  gFrameTimes.clear();
-  glutDisplayFunc(timedDisplay);
+TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
   press('m');
-  ASSERT_TRUE(testgl::pumpUntil([] { return !gFrameTimes.empty(); }, std::chrono::seconds(5)));
+  display();
   const Milliseconds gone = NoticeBoard::expiry();
-  // A frame comes once the notice has gone, with no input or step to ask for it.
-  EXPECT_TRUE(
-      testgl::pumpUntil([&] { return gFrameTimes.back() >= gone; }, std::chrono::seconds(10)))
-      << "the window was not drawn again when the notice went";
+  gRedisplays.clear();
+  // GLUT's timers fire whether or not the window can be seen (another test's window may cover
+  // this one, and freeglut draws no covered window): what counts is that the frame is asked for.
+  EXPECT_TRUE(testgl::pumpUntil([&] { return !gRedisplays.empty() && gRedisplays.back() >= gone; },
+                                std::chrono::seconds(10)))
+      << "nothing asked for a frame once the notice went";
   EXPECT_EQ(notice(), "");
-  glutDisplayFunc(display);
 }
 
 TEST_F(Notices, TheNoticePutsBackEveryStateItTouches) {

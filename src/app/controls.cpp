@@ -42,6 +42,9 @@ const ControlLine kControls[] = {
      "second"},
     {"m", "mute / unmute the rotor sound", "sound on / off",
      "mute / unmute the rotor sound (--mute starts muted)"},
+    {"s", "show / hide the shadow", "shadow",
+     "show / hide the helicopter's shadow on the ground straight below it, which shows where it is "
+     "and how high (off at start)"},
     {"Space", "pause / resume", "pause",
      "pause / resume: nothing moves while paused and the rotors fall silent, the camera can still "
      "be dragged and zoomed, and the program pauses by itself while its window is iconified or "

@@ -78,6 +78,26 @@ void Matrix::multiply_vector(GLdouble* v) {
   }
 }
 
+void Matrix::planarProjection(const GLdouble plane[4], const GLdouble light[4]) {
+  // For a point p: (plane . light) p - light (plane . p), which plane maps to 0 whatever p is,
+  // and which lies on the line through p and the light.
+  const GLdouble dot =
+      plane[0] * light[0] + plane[1] * light[1] + plane[2] * light[2] + plane[3] * light[3];
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++) {
+      mat[i][j] = (i == j ? dot : 0.0) - light[i] * plane[j];
+    }
+  }
+}
+
+void Matrix::columnMajor(GLdouble out[16]) const {
+  for (int col = 0; col < 4; col++) {
+    for (int row = 0; row < 4; row++) {
+      out[col * 4 + row] = mat[row][col];
+    }
+  }
+}
+
 void Matrix::normalize() {
   // X keeps its direction; Z := X x Y (old Y); Y := Z x X. Y comes out unit length by
   // construction and is not divided again. Lengths are held in single precision.

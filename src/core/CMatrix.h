@@ -36,6 +36,17 @@ class Matrix {
   // v := mat * v for a 4-vector v.
   void multiply_vector(GLdouble* v);
 
+  // Overwrites all 16 elements with the projection onto the plane a x + b y + c z + d = 0, plane =
+  // {a, b, c, d}, from the light `light`: a point (w = 1) the light shines from, or a direction
+  // towards it (w = 0, a light infinitely far away). Every point goes to where the line through
+  // it and the light meets the plane; its w may come out other than 1 (a point light), as GL
+  // divides it. The matrix is (plane . light) I - light plane^T; plane . light must not be 0 (a
+  // light in the plane, or shining along it).
+  void planarProjection(const GLdouble plane[4], const GLdouble light[4]);
+
+  // The 16 elements in OpenGL's column-major order, for glMultMatrixd.
+  void columnMajor(GLdouble out[16]) const;
+
   // Makes the upper-left 3x3 orthonormal by columns, keeping the direction of column 0, and resets
   // the bottom row to (0, 0, 0, 1). Column 3 above the bottom row is left alone. Lengths are held
   // in single precision. A zero column 0, or columns 0 and 1 parallel, divide by zero: no caller

@@ -27,6 +27,9 @@ class World {
   // And it must end between these heights, both inclusive.
   static constexpr GLdouble kMinHeight = 1.0;   // world units
   static constexpr GLdouble kMaxHeight = 10.0;  // world units
+  // The ground is the plane y = kGroundY (world units); everything else of the scene but the sky
+  // stands above it.
+  static constexpr GLfloat kGroundY = -1.0f;
 
   World();
 
@@ -83,6 +86,11 @@ class World {
   void drawTrees(GLuint* texture);
   // The 199 x 199 coloured squares of the plane y = -1. `texture` is not used.
   void drawGround(GLuint* texture);
+  // Everything of the scene that can come between an eye above the ground and the ground: the
+  // helicopter, the trees and, while lightsOn is 1, the light, drawn as drawObject draws them
+  // (the light sends GL_LIGHT0's parameters again). The sky cannot: the ground that shows inside
+  // it is nearer than the sky wherever the eye is inside it.
+  void drawOverGround(GLuint* texture);
   // Square (xval, zval): x from xval to xval + 1, z from zval - 1 to zval, facing up.
   void drawSquare(GLint xval, GLint zval);
 };

@@ -28,7 +28,7 @@ constexpr GLdouble kFarDepthMargin = 1e-4;
 
 // The ground is the plane y = -1; square (i, j) spans x i..i+1 and z j-1..j, for i and j each in
 // this range, both ends included.
-constexpr GLfloat kGroundY = -1.0f;
+constexpr GLfloat kGroundY = World::kGroundY;
 constexpr GLint kGroundFirst = -100;
 constexpr GLint kGroundLast = 98;
 
@@ -265,6 +265,14 @@ void World::drawGround(GLuint* /*texture*/) {
       glColor3f(mcolor[0], mcolor[1], mcolor[2]);
       drawSquare(i, j);
     }
+  }
+}
+
+void World::drawOverGround(GLuint* texture) {
+  myHelicopter->draw(texture);
+  drawTrees(texture);
+  if (lightsOn == 1) {
+    myLight->draw(texture);
   }
 }
 

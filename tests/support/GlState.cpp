@@ -33,6 +33,8 @@ const Query kEnables[] = {
     {"GL_COLOR_LOGIC_OP", GL_COLOR_LOGIC_OP, 1},
     {"GL_VERTEX_ARRAY", GL_VERTEX_ARRAY, 1},
     {"GL_COLOR_ARRAY", GL_COLOR_ARRAY, 1},
+    {"GL_CLIP_PLANE0", GL_CLIP_PLANE0, 1},
+    {"GL_POLYGON_OFFSET_FILL", GL_POLYGON_OFFSET_FILL, 1},
 };
 
 // Values read with glGetDoublev.
@@ -53,6 +55,9 @@ const Query kValues[] = {
     {"GL_RENDER_MODE", GL_RENDER_MODE, 1},
     {"GL_DEPTH_FUNC", GL_DEPTH_FUNC, 1},
     {"GL_DEPTH_WRITEMASK", GL_DEPTH_WRITEMASK, 1},
+    {"GL_DEPTH_RANGE", GL_DEPTH_RANGE, 2},
+    {"GL_POLYGON_OFFSET_FACTOR", GL_POLYGON_OFFSET_FACTOR, 1},
+    {"GL_POLYGON_OFFSET_UNITS", GL_POLYGON_OFFSET_UNITS, 1},
     {"GL_COLOR_WRITEMASK", GL_COLOR_WRITEMASK, 4},
     {"GL_BLEND_SRC", GL_BLEND_SRC, 1},
     {"GL_BLEND_DST", GL_BLEND_DST, 1},
@@ -109,6 +114,9 @@ std::vector<GlStateEntry> captureGlState() {
     glGetLightfv(GL_LIGHT0, q.pname, v);
     state.push_back({std::string("GL_LIGHT0 ") + q.name, std::vector<double>(v, v + q.count)});
   }
+  GLdouble clipPlane[4] = {};
+  glGetClipPlane(GL_CLIP_PLANE0, clipPlane);
+  state.push_back({"GL_CLIP_PLANE0 equation", std::vector<double>(clipPlane, clipPlane + 4)});
   GLint envMode = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
   state.push_back({"GL_TEXTURE_ENV_MODE", {static_cast<double>(envMode)}});

@@ -21,6 +21,7 @@
 #include "app/platform/sound.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
+#include "scene/CShadow.h"
 
 namespace {
 
@@ -66,11 +67,13 @@ bool fliesArrow(int modifiers) {
 }
 
 // The keys that only look or say (the panel, the status line, the sound, a screenshot, full
-// screen, the zoom, the pause): they act while the demo flies without ending it.
+// screen, the zoom, the shadow, the pause): they act while the demo flies without ending it.
 bool onlyLooks(unsigned char key) {
   switch (key) {
     case 'h':
     case 'H':
+    case 's':
+    case 'S':
     case 'i':
     case 'I':
     case 'm':
@@ -159,6 +162,10 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
       togglePause();
       gPausedByHiding = false;
       say(paused() ? kPausedNotice : kResumedNotice);
+      break;
+    case 's':
+    case 'S':
+      Shadow::toggle();
       break;
     case kEscapeKey:
       quit();

@@ -1,5 +1,6 @@
 // The window's key, button and window callbacks that main installs. The key and button ones end
-// the demo flight, unless they only look (h, i, m, p, f, F1, F11, x, z, Space, the wheel, a drag),
+// the demo flight, unless they only look (h, i, m, p, f, s, F1, F11, x, z, Space, the wheel, a
+// drag),
 // then do what the callback they hand over to does: keyboardAction, processSpecialKeys,
 // mouseAction, mouseMotion (project_main.h). A left click ends the demo once it is let go, a drag
 // does not. While paused, a key that flies (t, l, an arrow without CTRL) does nothing but say so,

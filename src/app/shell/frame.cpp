@@ -1,6 +1,6 @@
-// One frame: the projection and the camera from the globals, then the scene, the help panel, the
-// status line, the demo's line and a notice when they are shown, and a screenshot when one was
-// asked for, then the swap.
+// One frame: the projection and the camera from the globals, then the scene, the helicopter's
+// shadow, the help panel, the status line, the demo's line and a notice when they are shown, and a
+// screenshot when one was asked for, then the swap.
 // Every frame is counted, for the frames a second.
 #include "app/shell/frame.h"
 
@@ -16,6 +16,7 @@
 #include "app/overlay/helppanel.h"
 #include "app/platform/screenshot.h"
 #include "app/project_main.h"
+#include "scene/CShadow.h"
 
 GLdouble projectionFieldOfView() {
   return std::min(vangle, kMaxProjectionFieldOfView);
@@ -40,6 +41,7 @@ void display() {
   countFrame();
   beginFrame();
   myWorld.drawObject(textures);
+  Shadow::draw(myWorld, textures);
   if (helpShown()) {
     drawHelpPanel();
   }
