@@ -4,9 +4,9 @@
 //      default 600 x 600;
 //   2. the status line's smaller font, likewise, with the usual room around it, then with less
 //      room and its lines closer;
-//   3. the controls in two columns;
-//   4. each control's brief effect instead, in one column, then in two;
-//   5. the brief effect under its input rather than beside it, in one column, then in two.
+//   3. the controls in two columns, then in up to four;
+//   4. each control's brief effect instead, in one column, then in more;
+//   5. the brief effect under its input rather than beside it, in one column, then in more.
 // An effect too long for the room beside its input wraps at its spaces. A window too small for
 // every control even then shows the controls that fit, in the form that fits most, and a last
 // line that says how many more there are; one too small for the title shows nothing.

@@ -13,16 +13,31 @@ namespace {
 // What a word too long for its line begins with, in place of the part left out.
 const char* const kCutMark = "...";
 
-// One redraw timer at a time, however often the notice is drawn. GLUT's timers keep a clock of
-// their own, whose whole milliseconds may turn up to one before or after the program's: the timer
-// waits this much beyond the notice's end, and should it still fire early, the frame it asks for
-// shows the notice and arms the next.
-bool gRedrawPending = false;
+// One redraw timer at a time, however often the notice is drawn or a new one posted. GLUT's
+// timers keep a clock of their own, whose whole milliseconds may turn up to one before or after the
+// program's: a timer waits this much beyond the notice's end. One that finds a notice still shown,
+// having fired early or a newer notice having come since, waits again for that one's end; it does
+// not count on a frame to arm the next, as a covered window is not drawn.
 constexpr NoticeBoard::Milliseconds kClockSlack = 2;  // milliseconds
+bool gRedrawPending = false;
+
+void armRedraw(NoticeBoard::Milliseconds now);
 
 void redrawOnceTheNoticeIsGone(int /*unused*/) {
+  const NoticeBoard::Milliseconds now = millisecondClock();
+  if (!NoticeBoard::current(now).empty()) {
+    armRedraw(now);
+    return;
+  }
   gRedrawPending = false;
   glutPostRedisplay();
+}
+
+void armRedraw(NoticeBoard::Milliseconds now) {
+  gRedrawPending = true;
+  const NoticeBoard::Milliseconds wait =
+      std::max<NoticeBoard::Milliseconds>(NoticeBoard::expiry() - now, 0);
+  glutTimerFunc(static_cast<unsigned int>(wait + kClockSlack), redrawOnceTheNoticeIsGone, 0);
 }
 
 // The end of `word` in `across` characters, after kCutMark: the end of a path names the file, so
@@ -97,9 +112,6 @@ void NoticeLine::draw(int bottom) {
   overlay.centredLines(Overlay::kLineFont, Overlay::kTextColour, lines, bottom + kMargin, kPadding);
   // Nothing else may draw the window again once the notice has gone: a timer does.
   if (!gRedrawPending) {
-    gRedrawPending = true;
-    const NoticeBoard::Milliseconds wait =
-        std::max<NoticeBoard::Milliseconds>(NoticeBoard::expiry() - now, 0) + kClockSlack;
-    glutTimerFunc(static_cast<unsigned int>(wait), redrawOnceTheNoticeIsGone, 0);
+    armRedraw(now);
   }
 }

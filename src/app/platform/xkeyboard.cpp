@@ -1,5 +1,7 @@
 #include "app/platform/xkeyboard.h"
 
+#include "app/platform/CLetterKeys.h"
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
@@ -57,7 +59,6 @@ int glutModifiers(unsigned int state) {
 // The bindings made, by key symbol: X cannot take one back, so each (symbol, letter) pair is bound
 // once however often the keyboard changes, which bounds what they hold.
 std::map<LetterKeys::Symbol, char> gBound;
-std::vector<LetterKeys::Binding> gBindings;
 
 // The modifiers a binding is made for. X matches a binding to the modifiers an event leaves once
 // the key's own (Shift and Caps Lock for a letter) are taken, exactly: one is made for every
@@ -140,7 +141,6 @@ void bindLetterKeys(Display* dpy) {
     }
     // The newest binding of a symbol is the one X finds first.
     gBound[binding.symbol] = binding.letter;
-    gBindings.push_back(binding);
     const unsigned char text = static_cast<unsigned char>(binding.letter);
     for (std::size_t combination = 0; combination < combinations; combination++) {
       std::vector<KeySym> held;
@@ -198,10 +198,6 @@ void setUpLetterKeys() {
       XESetWireToEvent(dpy, gXkbEventBase, nullptr);
     }
   }
-}
-
-std::vector<LetterKeys::Binding> letterKeyBindings() {
-  return gBindings;
 }
 
 void setUpKeyRepeat() {

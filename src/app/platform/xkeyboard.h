@@ -4,10 +4,6 @@
 #ifndef HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
 #define HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
 
-#include <vector>
-
-#include "app/platform/CLetterKeys.h"
-
 // The keyboard's auto-repeat: asks X to repeat key presses without releases in between, so that a
 // repeat is a press of a key already down; where X cannot, GLUT drops the repeats. Needs the
 // window.
@@ -32,7 +28,5 @@ bool readArrowKeys(ArrowKeysNow& now);
 // every other key stays as it is. The keyboard is read again whenever X says its layouts have
 // changed (setxkbmap, a new keyboard). Needs the window.
 void setUpLetterKeys();
-// The bindings made so far, each once: for tests.
-std::vector<LetterKeys::Binding> letterKeyBindings();
 
 #endif  // HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
