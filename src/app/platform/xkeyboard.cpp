@@ -1,7 +1,5 @@
 #include "app/platform/xkeyboard.h"
 
-#include "app/platform/CLetterKeys.h"
-
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
@@ -18,6 +16,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+#include "app/platform/CLetterKeys.h"
 
 namespace {
 
