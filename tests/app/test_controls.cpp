@@ -97,7 +97,7 @@ void countedMouse(int button, int state, int x, int y) {
   gInputCalls++;
 }
 void countedMotion(int x, int y) {
-  mouseMotion(x, y);
+  pointerMoved(x, y);
   gAfterInput = snapshot();
   gInputCalls++;
 }
@@ -135,6 +135,7 @@ Snapshot snapshot() {
       {"controls shown", {helpShown() ? 1.0 : 0.0}},
       {"status line shown", {StatusLine::shown() ? 1.0 : 0.0}},
       {"sound muted", {soundMuted() ? 1.0 : 0.0}},
+      {"paused", {paused() ? 1.0 : 0.0}},
       {"shadow shown", {Shadow::shown() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
@@ -309,6 +310,11 @@ void flying() {
   apptest::resetApp();
   flyAt({0, 4, 0});
 }
+// Flying, and paused (Space): the keys that fly do nothing, the camera's keys still act.
+void flyingPaused() {
+  flying();
+  setPaused(true);
+}
 
 using Check = std::function<void(const Snapshot& before, const Snapshot& after)>;
 
@@ -400,6 +406,14 @@ std::vector<ControlCase> cases() {
             {"phase"},
             {phaseBecomes(P::TakingOff)}},
            {"t while flying", flying, key(XK_t), {}, {}},
+           {"t while paused",
+            [] {
+              apptest::resetApp();
+              setPaused(true);
+            },
+            key(XK_t),
+            {},
+            {}},
        },
        false,
        none},
@@ -424,6 +438,7 @@ std::vector<ControlCase> cases() {
             key(XK_Up),
             kPlace,
             {movedBy("helicopter place", {0, 0, 1}), targetOnHelicopter()}},
+           {"up while flying and paused", flyingPaused, key(XK_Up), {}, {}},
            {"down while flying",
             flying,
             key(XK_Down),
@@ -498,6 +513,11 @@ std::vector<ControlCase> cases() {
             key(XK_Right, {XK_Control_L}),
             {"camera target"},
             {movedBy("camera target", {-kPanStep, 0, 0})}},
+           {"ctrl right while paused",
+            flyingPaused,
+            key(XK_Right, {XK_Control_L}),
+            {"camera target"},
+            {movedBy("camera target", {-kPanStep, 0, 0})}},
        },
        false,
        none},
@@ -557,6 +577,11 @@ std::vector<ControlCase> cases() {
             key(XK_z, {XK_Shift_L}),
             {"field of view"},
             {movedBy("field of view", {-kZoomStep})}},
+           {"x while paused",
+            flyingPaused,
+            key(XK_x),
+            {"field of view"},
+            {movedBy("field of view", {kZoomStep})}},
        },
        false,
        none},
@@ -581,6 +606,7 @@ std::vector<ControlCase> cases() {
        {
            {"drag right", nullptr, leftDrag(20), {"eye"}, {eyeOrbits()}},
            {"drag left", nullptr, leftDrag(-20), {"eye"}, {eyeOrbits()}},
+           {"drag right while paused", flyingPaused, leftDrag(20), {"eye"}, {eyeOrbits()}},
        },
        false,
        none},
@@ -679,6 +705,14 @@ std::vector<ControlCase> cases() {
             key(XK_s),
             {"shadow shown"},
             {becomes("shadow shown", {1}, 0)}},
+       },
+       false,
+       none},
+      {"Space",
+       "pause / resume",
+       {
+           {"Space", nullptr, key(XK_space), {"paused"}, {becomes("paused", {1}, 0)}},
+           {"Space again", nullptr, key(XK_space), {"paused"}, {becomes("paused", {0}, 0)}},
        },
        false,
        none},

@@ -11,6 +11,7 @@
 #include "app/flight/CPace.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
+#include "app/flight/flightclock.h"
 #include "app/platform/clock.h"
 #include "app/platform/sound.h"
 #include "app/platform/xkeyboard.h"
@@ -27,8 +28,11 @@ int gTimerRun = 0;
 
 void runDueSteps(int run);
 
+bool gPaused = false;
+
 bool stepsWanted() {
-  return installedAnimation() != nullptr || heldKeys().any() || demoFlight().running();
+  return !gPaused &&
+         (installedAnimation() != nullptr || heldKeys().any() || demoFlight().running());
 }
 
 void armTimer(Pace::Microseconds wait) {
@@ -46,7 +50,9 @@ void feedSoundNow() {
       {Vx, Vy, Vz},
       {static_cast<float>(helicopter.x), static_cast<float>(helicopter.y),
        static_cast<float>(helicopter.z)}};
-  feedSound(FlightState::rotorSpeed(), placement);
+  // Paused, the rotors stand as far as the ear goes: the sound falls to silence, and rises again
+  // from it when the steps go on.
+  feedSound(gPaused ? 0.0 : FlightState::rotorSpeed(), placement);
 }
 
 void runDueSteps(int run) {
@@ -140,4 +146,30 @@ void runStep() {
     installedAnimation()();
   }
   heldMotionStep(keys);
+}
+
+bool paused() {
+  return gPaused;
+}
+
+void togglePause() {
+  setPaused(!gPaused);
+}
+
+void setPaused(bool pause) {
+  if (pause == gPaused) {
+    return;
+  }
+  gPaused = pause;
+  if (pause) {
+    holdFlightClock();
+    // The timer armed for the run under way finds it over and does nothing.
+    gRunning = false;
+    gTimerRun++;
+    feedSoundNow();
+  } else {
+    releaseFlightClock();
+    wakeSteps();
+  }
+  glutPostRedisplay();
 }

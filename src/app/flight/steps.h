@@ -25,4 +25,16 @@ void wakeSteps();
 // held keys, the installed animation, then the held motion.
 void runStep();
 
+// The pause. While paused nothing moves: no step runs (no timer is armed, so the program uses no
+// processor for them), neither the installed animation nor the held arrows nor the demo flight,
+// and the rotor sound falls silent; the flight's clock stands still (flightclock.h), so that a
+// take-off paused half-way goes on from where it stood and the rotors do not jump. The camera
+// stays free. Resumed, the steps start again at once, and a take-off needs the same steps to the
+// top as one never paused. Space pauses and resumes through togglePause(); anything else that
+// pauses (the window hidden, another input's pause button) calls the same functions.
+bool paused();
+void togglePause();
+// Pauses or resumes; a call that asks for the state already held changes nothing.
+void setPaused(bool pause);
+
 #endif  // HOVERDRIFT_APP_FLIGHT_STEPS_H

@@ -6,7 +6,8 @@
 bool helpShown();
 void toggleHelp();
 
-// Draws the panel over whatever the frame holds, into the top left corner of the viewport. Every
+// Draws the panel over whatever the frame holds, into the top left corner of the viewport, laid
+// out to fit it (CHelpLayout.h) above the status line when that is shown. Every
 // GL state it touches is put back, so the scene beneath it, and every frame after it, is drawn as
 // if it had never been there.
 void drawHelpPanel();
