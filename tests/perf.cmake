@@ -13,6 +13,16 @@ if(HOVERDRIFT_SANITIZE)
 else()
   target_compile_definitions(test_frame_identity PRIVATE HOVERDRIFT_RANDOM_VIEWS=1000)
 endif()
+# The same at other window sizes (full HD, a wide and a tall shape), through the program's reshape:
+# fixed views and a tenth as many random views at each size.
+hoverdrift_gl_test(test_frame_identity_sizes SOURCES test_frame_identity_sizes.cpp
+  LIBS hoverdrift_testframe)
+add_dependencies(test_frame_identity_sizes textures)
+if(HOVERDRIFT_SANITIZE)
+  target_compile_definitions(test_frame_identity_sizes PRIVATE HOVERDRIFT_RANDOM_VIEWS=300)
+else()
+  target_compile_definitions(test_frame_identity_sizes PRIVATE HOVERDRIFT_RANDOM_VIEWS=1000)
+endif()
 # Which renderers and thread counts get the frame's hand-overs, and the flushes a frame makes.
 hoverdrift_gl_test(test_hand_over_rule SOURCES test_hand_over_rule.cpp
   LIBS hoverdrift_testframe hoverdrift_testrun ${CMAKE_DL_LIBS})
