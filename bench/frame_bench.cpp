@@ -120,10 +120,11 @@ int gFrames = 300;
 int gWarmup = 30;
 
 // The drawings compared.
-// With --hand-overs both, the lists take turns with hand-overs on (kLists) and off (kListsOff);
-// otherwise kListsOff is not drawn.
-enum Drawing { kEmpty, kLiteral, kLists, kListsOff, kDrawingCount };
-const char* kDrawingNames[kDrawingCount] = {"empty", "literal", "lists", "lists off"};
+// With --hand-overs both, the lists take turns with hand-overs on (kLists), off (kListsOff) and
+// the program's own way (kListsAuto, its trial in the first frames); otherwise only kLists is
+// drawn, the way --hand-overs says.
+enum Drawing { kEmpty, kLiteral, kLists, kListsOff, kListsAuto, kDrawingCount };
+const char* kDrawingNames[kDrawingCount] = {"empty", "literal", "lists", "lists off", "lists auto"};
 bool gBothWays = false;
 
 // The drawings one frame of each takes turns with.
@@ -163,8 +164,9 @@ void drawFrame(Drawing drawing) {
     DrawCache& cache = DrawCache::shared();
     cache.literal = drawing == kLiteral;
     if (gBothWays) {
-      cache.handOvers =
-          drawing == kListsOff ? DrawCache::HandOvers::kOff : DrawCache::HandOvers::kOn;
+      cache.handOvers = drawing == kListsOff    ? DrawCache::HandOvers::kOff
+                        : drawing == kListsAuto ? DrawCache::HandOvers::kAuto
+                                                : DrawCache::HandOvers::kOn;
     }
     display();
   }
@@ -657,11 +659,16 @@ int main(int argc, char** argv) {
   DrawCache& cache = DrawCache::shared();
   cache.handOvers = handOvers;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string chosen = HandOverRule::reason(renderer, threads, CPU_COUNT(&allowed));
-  const bool drawnWithHandOvers = cache.handingOver();
-  std::printf(
-      "hand-overs: %s, %s (the program's choice here: %s)\n", drawnWithHandOvers ? "on" : "off",
-      handOvers == DrawCache::HandOvers::kAuto ? "as the program draws" : "forced", chosen.c_str());
+  const std::string rule = HandOverRule::reason(renderer, threads, CPU_COUNT(&allowed));
+  if (gBothWays) {
+    std::printf("hand-overs: on and off in turn, and the program's way (its rule: %s)\n",
+                rule.c_str());
+  } else if (handOvers == DrawCache::HandOvers::kAuto) {
+    std::printf("hand-overs: as the program draws (%s)\n", cache.handOverChoice().c_str());
+  } else {
+    std::printf("hand-overs: forced %s (the program's rule here: %s)\n",
+                handOvers == DrawCache::HandOvers::kOn ? "on" : "off", rule.c_str());
+  }
 
   if (onlyView != nullptr) {
     std::printf("window %dx%d\n", sizes.front().width, sizes.front().height);
@@ -716,14 +723,19 @@ int main(int argc, char** argv) {
     }
     cache.literal = false;
     printDetails(results.data());
+    if (gBothWays || handOvers == DrawCache::HandOvers::kAuto) {
+      std::printf("\n  the program's way (lists%s): %s\n", gBothWays ? " auto" : "",
+                  cache.handOverChoice().c_str());
+    }
     bySize.push_back(results);
   }
 
   if (sizes.size() > 1) {
-    std::printf("\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
-                gBothWays ? "lists on, lists off, then literal" : "lists, then literal");
+    std::printf(
+        "\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
+        gBothWays ? "lists on, lists off, lists auto, then literal" : "lists, then literal");
     std::printf("  %-11s", "size");
-    for (int ways = gBothWays ? 3 : 2; ways > 0; ways--) {
+    for (int ways = gBothWays ? 4 : 2; ways > 0; ways--) {
       for (const View& view : kViews) {
         std::printf(" %9s", view.name);
       }
@@ -736,9 +748,9 @@ int main(int argc, char** argv) {
       for (const Result& r : bySize[k]) {
         std::printf(" %9.2f", r.frame[kLists].median);
       }
-      for (const Result& r : bySize[k]) {
-        if (gBothWays) {
-          std::printf(" %9.2f", r.frame[kListsOff].median);
+      for (int d = kListsOff; d <= kListsAuto && gBothWays; d++) {
+        for (const Result& r : bySize[k]) {
+          std::printf(" %9.2f", r.frame[d].median);
         }
       }
       for (const Result& r : bySize[k]) {

@@ -23,6 +23,9 @@ if(HOVERDRIFT_SANITIZE)
 else()
   target_compile_definitions(test_frame_identity_sizes PRIVATE HOVERDRIFT_RANDOM_VIEWS=1000)
 endif()
+# The program's trial of the hand-overs in the first frames of a run: which way it keeps, fed frame
+# times.
+hoverdrift_test(test_hand_over_trial SOURCES test_hand_over_trial.cpp LIBS hoverdrift_core)
 # Which renderers and thread counts get the frame's hand-overs, and the flushes a frame makes.
 hoverdrift_gl_test(test_hand_over_rule SOURCES test_hand_over_rule.cpp
   LIBS hoverdrift_testframe hoverdrift_testrun ${CMAKE_DL_LIBS})

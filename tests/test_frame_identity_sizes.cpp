@@ -9,7 +9,8 @@
 // ground towards the horizon, over its edges, from above, near the helicopter, near the sky's
 // rim) are each drawn twice each way, from the same start, the fast frames with the hand-overs on
 // and off: after each frame the colour, depth and stencil buffers and the GL state must be those
-// of the literal frame, byte for byte. A mismatch names the view and leaves its pictures
+// of the literal frame, byte for byte. So must the frames of the program's own way, through the
+// trial of both ways its first frames make. A mismatch names the view and leaves its pictures
 // (literal, fast, difference) in the test output folder.
 //
 // The random views are a tenth of HOVERDRIFT_RANDOM_VIEWS at each size (the build sets 1,000,
@@ -32,6 +33,7 @@
 
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
+#include "core/CHandOverTrial.h"
 #include "support/FrameIdentity.h"
 #include "support/GlState.h"
 #include "support/GlTestWindow.h"
@@ -447,6 +449,40 @@ TEST_P(FrameIdentityAtSize, RandomViewsTwoFramesEachByteForByte) {
     compareView(v, GetParam(), outcome, randomStart(r));
   }
   expectAllIdentical(outcome, std::string(GetParam().name) + " random views");
+}
+
+// The program's own way, through the trial of its first frames (HandOverTrial), which draws
+// them with hand-overs and without in blocks and waits for each frame's end: every frame of it,
+// and the frames after it, the literal frame's pixels and state. From the second frame on the
+// literal drawing repeats itself: each frame starts from what the one before left.
+TEST_P(FrameIdentityAtSize, TheProgramsOwnWayThroughItsTrial) {
+  const SceneView v = testgl::sceneView(testgl::kFixedViews[1]);  // lit: the most state carried
+  const std::vector<DrawnFrame> literal =
+      drawView(v, GetParam(), true, DrawCache::HandOvers::kAuto, nullptr);
+  DrawCache::shared().chooseHandOversAgain();
+  testgl::setUpScene(v);
+  reshape(GetParam().width, GetParam().height);
+  int differing = 0;
+  for (int f = 0; f < HandOverTrial::kFrames + 2; f++) {
+    beginFrame();
+    myWorld.drawObject(textures);
+    const testgl::FrameBuffers buffers = testgl::readFrame(GetParam().width, GetParam().height);
+    const DrawnFrame& same = literal[std::min(f, kFramesPerView - 1)];
+    const testgl::PixelDifferences pixels = testgl::comparePixels(same.buffers, buffers);
+    const std::string state = testgl::stateDifferences(same.state, testgl::captureGlState());
+    if (pixels.any() || !state.empty()) {
+      ADD_FAILURE() << "frame " << f + 1 << ": " << pixels.colour << " pixels differ in colour, "
+                    << pixels.depth << " in depth\n"
+                    << state;
+      if (differing++ == 0 && pixels.any()) {
+        std::printf("%s\n", testgl::saveComparison(
+                                same.buffers, buffers,
+                                std::string("frame_identity_") + GetParam().name + "_trial")
+                                .c_str());
+      }
+    }
+  }
+  std::printf("the program's way: %s\n", DrawCache::shared().handOverChoice().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameIdentityAtSize, ::testing::ValuesIn(kSizes),

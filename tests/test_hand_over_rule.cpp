@@ -14,6 +14,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
+#include "core/CHandOverTrial.h"
 #include "support/RunProgram.h"
 #include "support/SceneViews.h"
 
@@ -279,3 +281,75 @@ TEST_F(HandOvers, ByLlvmpipesOwnThreadCount) {
 }
 
 }  // namespace
+
+// ---- The program's trial ------------------------------------------------------------------------
+
+// Where the hand-overs can gain anything (llvmpipe on threads of its own), the first frames with
+// the program's choice try both ways, in blocks, and then one way is kept: each frame flushes as
+// handingOver() said before it, the way changes only between frames, and the trial ends after
+// HandOverTrial::kFrames frames. Elsewhere the rule's way holds from the first frame.
+TEST_F(HandOvers, TheFirstFramesTryBothWaysThenOneIsKept) {
+  DrawCache& cache = DrawCache::shared();
+  const int on = flushesInAFrame(false, DrawCache::HandOvers::kOn);
+  cache.chooseHandOversAgain();
+  const bool trial =
+      HandOverRule::worthTrying(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                std::getenv("LP_NUM_THREADS"), HandOverRule::processorsAllowed());
+  std::vector<bool> ways;
+  for (int frame = 0; frame < HandOverTrial::kFrames + 4; frame++) {
+    const bool way = cache.handingOver();
+    ways.push_back(way);
+    EXPECT_EQ(flushesInAFrame(false, DrawCache::HandOvers::kAuto), way ? on : 0)
+        << "frame " << frame;
+  }
+  const bool rule = HandOverRule::paysHere();
+  for (int frame = 0; frame < HandOverTrial::kUncountedFrames; frame++) {
+    EXPECT_EQ(ways[frame], rule) << "frame " << frame;
+  }
+  const auto trialEnd = ways.begin() + HandOverTrial::kFrames;
+  EXPECT_EQ(std::count(ways.begin(), trialEnd, !rule) > 0, trial)
+      << "the other way is tried only where a trial runs";
+  EXPECT_EQ(std::count(trialEnd, ways.end(), ways.back()), ways.end() - trialEnd)
+      << "one way is kept after the trial";
+  const std::string choice = cache.handOverChoice();
+  EXPECT_EQ(choice.find("trying"), std::string::npos) << choice;
+  std::printf("the program's way here: %s\n", choice.c_str());
+}
+
+// Frames drawn literally or with a forced way are not the trial's, and a frame at another viewport
+// size starts it again: it then takes its whole count of frames from there.
+TEST_F(HandOvers, TheTrialCountsOnlyItsOwnFramesAtOneSize) {
+  const bool trial =
+      HandOverRule::worthTrying(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                std::getenv("LP_NUM_THREADS"), HandOverRule::processorsAllowed());
+  if (!trial) {
+    GTEST_SKIP() << "no trial runs with this renderer: " << DrawCache::shared().handOverChoice();
+  }
+  DrawCache& cache = DrawCache::shared();
+  cache.chooseHandOversAgain();
+  auto deciding = [&cache] { return cache.handOverChoice().find("trying") != std::string::npos; };
+  auto drawUntilDecided = [&] {
+    int frames = 0;
+    while (deciding() && frames < 10 * HandOverTrial::kFrames) {
+      flushesInAFrame(false, DrawCache::HandOvers::kAuto);
+      frames++;
+      for (int other = 0; other < 2; other++) {
+        flushesInAFrame(true, DrawCache::HandOvers::kAuto);
+        flushesInAFrame(false, other == 0 ? DrawCache::HandOvers::kOn : DrawCache::HandOvers::kOff);
+      }
+    }
+    return frames;
+  };
+  for (int frame = 0; frame < HandOverTrial::kFrames / 2; frame++) {
+    flushesInAFrame(false, DrawCache::HandOvers::kAuto);
+  }
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, viewport[2] / 2, viewport[3]);
+  EXPECT_EQ(drawUntilDecided(), HandOverTrial::kFrames);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  // Once decided, another size changes nothing.
+  const std::string choice = cache.handOverChoice();
+  flushesInAFrame(false, DrawCache::HandOvers::kAuto);
+  EXPECT_EQ(cache.handOverChoice(), choice);
+}

@@ -48,6 +48,10 @@ bool HandOverRule::pays(const char* renderer, const char* lpNumThreads, int proc
   return threads >= 1 && threads <= kMostThreadsThatGain && threads < processors;
 }
 
+bool HandOverRule::worthTrying(const char* renderer, const char* lpNumThreads, int processors) {
+  return names(renderer, "llvmpipe") && rasteriserThreads(lpNumThreads, processors) >= 1;
+}
+
 bool HandOverRule::paysHere() {
   return pays(currentRenderer(), std::getenv("LP_NUM_THREADS"), processorsAllowed());
 }

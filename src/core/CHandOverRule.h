@@ -56,6 +56,12 @@ class HandOverRule {
   // environment's LP_NUM_THREADS and the processors sched_getaffinity allows it.
   static bool paysHere();
 
+  // Whether the hand-overs can gain anything at all, so that trying both ways is worth the frames
+  // it takes (HandOverTrial): llvmpipe rasterising on at least one thread of its own. Softpipe and
+  // llvmpipe without threads draw in the calling thread, and on a graphics card a flush in the
+  // middle of a frame, or the trial's wait for each frame's end, is only cost.
+  static bool worthTrying(const char* renderer, const char* lpNumThreads, int processors);
+
   // One line saying which way and why, such as "on: llvmpipe on 2 rasteriser threads".
   static std::string reason(const char* renderer, const char* lpNumThreads, int processors);
 
