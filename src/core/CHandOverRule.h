@@ -24,11 +24,12 @@
 // Held to two processors the three threads take turns on them: over six paired rounds on each of
 // two pairs of processors the medians were 0-10 % slower with the hand-overs, 9 % more processor.
 // Two threads are the most measured to gain.
-// On the same kind of machine kept quiet the figures turn: with two threads held to two processors
-// and with four held to four the hand-overs were faster (docs/performance.md). What decides it is
-// the idle time the machine leaves, not the thread count, so the program tries both ways in its
-// first frames (HandOverTrial); this rule is the way it keeps where that trial finds no clear
-// winner, and the way it draws from the first frame where no trial runs (worthTrying false).
+// On the same kind of machine with quiet processors the figures turn: with three or four threads
+// held to four processors the hand-overs were mostly faster, and with two held to two it went
+// either way (docs/performance.md). What decides it is the idle time the machine leaves at the
+// moment, not the thread count, so the program tries both ways in its first frames
+// (HandOverTrial); this rule is the way it keeps where that trial finds no clear winner, and the
+// way it draws from the first frame where no trial runs (worthTrying false).
 #ifndef HOVERDRIFT_CORE_CHANDOVERRULE_H
 #define HOVERDRIFT_CORE_CHANDOVERRULE_H
 

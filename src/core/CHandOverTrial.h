@@ -4,12 +4,18 @@
 // the rule's choice (CHandOverRule.h) holds.
 //
 // Why a trial: the rule decides from llvmpipe's thread count and the processors alone, and on one
-// kind of machine or another that gives away up to a tenth of the frame. Measured with
-// bench/frame_bench on a 15-core virtual AMD EPYC, the hand-overs won 13-19 % with four rasteriser
-// threads on four cores, where the rule turns them off, and on two cores they won on a quiet
-// machine and lost on a busy one, at 600 x 600 and at 1920 x 1080 alike. What decides it is how
-// much of the machine the rasteriser's threads and this thread find idle while the other works,
-// which no property of the machine tells beforehand.
+// kind of machine or another that gives away a tenth of the frame or more. Measured with
+// bench/frame_bench on a 15-core virtual AMD EPYC (docs/performance.md): with three or four
+// rasteriser threads on four cores, where the rule turns them off, the hand-overs were 10-30 %
+// faster in most runs and 12-26 % slower in one; with two threads on two cores, off by the rule
+// too, within a few per cent either way on quiet cores and 6-16 % slower on cores shared with other
+// work; at 600 x 600 and at 1920 x 1080 alike. What decides it is how much of the machine the
+// rasteriser's threads and this thread find idle while the other works, which changes with the
+// moment and which no property of the machine tells beforehand. Over 36 such runs the trial chose
+// a way 16 times, each time the way that was the faster over the whole run (or within 2 % of it).
+//
+// What it costs: the frames drawn the slower way, at most the other way's three blocks (12
+// frames), and a wait for each trial frame's end, which the swap makes anyway.
 //
 // Why it cannot be tipped by a busy moment: the blocks alternate in the order ABBAAB (A the
 // rule's way), so that a machine growing busier or quieter through the trial favours each way in
