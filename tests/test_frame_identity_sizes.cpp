@@ -459,6 +459,12 @@ TEST_P(FrameIdentityAtSize, TheProgramsOwnWayThroughItsTrial) {
   const SceneView v = testgl::sceneView(testgl::kFixedViews[1]);  // lit: the most state carried
   const std::vector<DrawnFrame> literal =
       drawView(v, GetParam(), true, DrawCache::HandOvers::kAuto, nullptr);
+  // The trial runs with llvmpipe on a few threads (HandOverRule::worthTrying): the choice is made
+  // again as if it had two, whatever this machine's processors gave it (its threads stay as they
+  // are, which only the frames' times see).
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  const std::string oldThreads = threads != nullptr ? threads : "";
+  setenv("LP_NUM_THREADS", "2", 1);
   DrawCache::shared().chooseHandOversAgain();
   testgl::setUpScene(v);
   reshape(GetParam().width, GetParam().height);
@@ -483,6 +489,14 @@ TEST_P(FrameIdentityAtSize, TheProgramsOwnWayThroughItsTrial) {
     }
   }
   std::printf("the program's way: %s\n", DrawCache::shared().handOverChoice().c_str());
+  EXPECT_EQ(DrawCache::shared().handOverChoice().find("trying"), std::string::npos)
+      << "the trial did not end";
+  if (threads != nullptr) {
+    setenv("LP_NUM_THREADS", oldThreads.c_str(), 1);
+  } else {
+    unsetenv("LP_NUM_THREADS");
+  }
+  DrawCache::shared().chooseHandOversAgain();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameIdentityAtSize, ::testing::ValuesIn(kSizes),

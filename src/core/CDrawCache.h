@@ -78,10 +78,10 @@ class DrawCache {
 
   // Whether handOver flushes now (literal mode aside). Needs a current GL context the first time
   // with kAuto: the rule's choice (HandOverRule) is made then, from its renderer, and where the
-  // rule says the hand-overs can overlap anything at all (llvmpipe on threads of its own) the
-  // frames that follow try both ways (HandOverTrial) before a way is kept for the program's life
-  // (it opens one window; its contexts all come from the same driver). During the trial the way
-  // changes only between frames.
+  // rule says the hand-overs may gain (HandOverRule::worthTrying: llvmpipe on a few threads of its
+  // own) the frames that follow try both ways (HandOverTrial) before a way is kept for the
+  // program's life (it opens one window; its contexts all come from the same driver). During the
+  // trial the way changes only between frames.
   bool handingOver();
 
   // The frame's start and end, around the scene's drawing (World::drawObject). While the trial

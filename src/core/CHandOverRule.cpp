@@ -49,7 +49,8 @@ bool HandOverRule::pays(const char* renderer, const char* lpNumThreads, int proc
 }
 
 bool HandOverRule::worthTrying(const char* renderer, const char* lpNumThreads, int processors) {
-  return names(renderer, "llvmpipe") && rasteriserThreads(lpNumThreads, processors) >= 1;
+  const int threads = rasteriserThreads(lpNumThreads, processors);
+  return names(renderer, "llvmpipe") && threads >= 1 && threads <= kMostThreadsTried;
 }
 
 bool HandOverRule::paysHere() {

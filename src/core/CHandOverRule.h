@@ -61,10 +61,16 @@ class HandOverRule {
   static bool paysHere();
 
   // Whether the hand-overs can gain anything at all, so that trying both ways is worth the frames
-  // it takes (HandOverTrial): llvmpipe rasterising on at least one thread of its own. Softpipe and
-  // llvmpipe without threads draw in the calling thread, and on a graphics card a flush in the
-  // middle of a frame, or the trial's wait for each frame's end, is only cost.
+  // it takes (HandOverTrial): llvmpipe rasterising on one to kMostThreadsTried threads of its own.
+  // Softpipe and llvmpipe without threads draw in the calling thread, and on a graphics card a
+  // flush in the middle of a frame, or the trial's wait for each frame's end, is only cost. With
+  // many threads the rasteriser is quick anyway and each flush wakes them all: with 12 and 15
+  // threads the hand-overs made the frame 35-100 % slower, so trying them would only cost frames.
   static bool worthTrying(const char* renderer, const char* lpNumThreads, int processors);
+
+  // The most rasteriser threads the hand-overs were measured to gain with (four, on four quiet
+  // processors).
+  static constexpr int kMostThreadsTried = 4;
 
   // One line saying which way and why, such as "on: llvmpipe on 2 rasteriser threads".
   static std::string reason(const char* renderer, const char* lpNumThreads, int processors);
