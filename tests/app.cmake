@@ -121,3 +121,12 @@ endif()
 # steps of a take-off and a landing. The animations' requests for a frame are counted, not drawn.
 hoverdrift_test(test_flight_state SOURCES test_flight_state.cpp LIBS hoverdrift_app)
 target_link_options(test_flight_state PRIVATE -Wl,--wrap=glutPostRedisplay)
+# SDL's virtual joysticks as the tests' gamepads and flight sticks.
+add_library(hoverdrift_testpad STATIC support/VirtualPad.cpp)
+target_include_directories(hoverdrift_testpad PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(hoverdrift_testpad PUBLIC GTest::gtest PkgConfig::SDL2)
+# The gamepads as the platform reads them, with virtual pads plugged in and pulled out: lines,
+# shares past the dead zone, presses, a flight stick, the bounds; SDL refusing to start, through
+# SDL_InitSubSystem wrapped.
+hoverdrift_test(test_gamepads SOURCES test_gamepads.cpp LIBS hoverdrift_app hoverdrift_testpad)
+target_link_options(test_gamepads PRIVATE -Wl,--wrap=SDL_InitSubSystem)
