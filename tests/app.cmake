@@ -130,3 +130,9 @@ target_link_libraries(hoverdrift_testpad PUBLIC GTest::gtest PkgConfig::SDL2)
 # SDL_InitSubSystem wrapped.
 hoverdrift_test(test_gamepads SOURCES test_gamepads.cpp LIBS hoverdrift_app hoverdrift_testpad)
 target_link_options(test_gamepads PRIVATE -Wl,--wrap=SDL_InitSubSystem)
+# The gamepads flying the helicopter through the real step path, in a real GLUT window: sticks
+# against the held arrows, shares past the dead zone, the arrows' rules, pads pulled out and a
+# second plugged in, the step loop's timers with and without a pad (glutTimerFunc wrapped), and
+# SDL refusing to start (SDL_InitSubSystem wrapped).
+hoverdrift_gl_test(test_app_gamepad SOURCES test_app_gamepad.cpp LIBS hoverdrift_app hoverdrift_testpad)
+target_link_options(test_app_gamepad PRIVATE -Wl,--wrap=glutTimerFunc -Wl,--wrap=SDL_InitSubSystem)
