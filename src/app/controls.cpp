@@ -40,6 +40,28 @@ const ControlLine kControls[] = {
     {"s", "show / hide the shadow",
      "show / hide the helicopter's shadow on the ground straight below it, which shows where it is "
      "and how high (off at start)"},
+    {"pad left stick", "fly forward, back, left, right",
+     "on a gamepad, while flying: fly forward, back, left or right along the helicopter's own "
+     "axes, the faster the farther the stick is pushed past its dead zone (15 % of its travel "
+     "unless --dead-zone sets it), pushed all the way as fast as held arrows"},
+    {"pad right stick", "turn / climb, descend",
+     "on a gamepad, while flying: pushed left / right it turns left / right, pushed forward / back "
+     "it climbs / descends, in proportion as the left stick flies"},
+    {"pad triggers", "climb / descend",
+     "on a gamepad, while flying: the right trigger climbs and the left one descends, in "
+     "proportion as the right stick does"},
+    {"pad A / B", "take off / land, as t / l",
+     "on a gamepad: A takes off as t does, B lands as l does"},
+    {"pad Y", "aim the camera, as c", "on a gamepad: aim the camera at the helicopter as c does"},
+    {"pad shoulders", "narrow / widen the view, as z / x",
+     "on a gamepad: the left shoulder button narrows the view as z does, the right one widens it "
+     "as x does"},
+    {"pad Back", "show / hide these controls, as h",
+     "on a gamepad: show / hide the controls over the scene as h does"},
+    {"flight stick", "fly, turn, climb, take off, land",
+     "a joystick without a gamepad's mapping: its first two axes fly as the left stick does, a "
+     "twist or third axis turns and a throttle or fourth axis climbs and descends as the right "
+     "stick does (its middle holds the height), button 1 takes off and button 2 lands"},
     {"Esc", "quit", "quit, as the menu's \" Quit\" does"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

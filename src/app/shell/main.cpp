@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   // No pad, or no joystick subsystem, is an ordinary case too: nothing is said until one is
   // plugged in.
   listenToPadButtons();
-  startGamepads(Gamepads::kDefaultDeadZone);
+  startGamepads(options.deadZone());
   glutMainLoop();
   return 0;
 }
