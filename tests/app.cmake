@@ -99,7 +99,7 @@ hoverdrift_test(test_readme_controls SOURCES test_readme_controls.cpp
 # through XTEST, the right-button menu chosen from with clicks; it takes the input focus too.
 if(HOVERDRIFT_XVFB_PROGRAM)
   hoverdrift_gl_test(test_app_controls SOURCES test_app_controls.cpp
-    LIBS hoverdrift_app hoverdrift_testx hoverdrift_testrun)
+    LIBS hoverdrift_app hoverdrift_testx hoverdrift_testrun hoverdrift_testpad)
   set_tests_properties(test_app_controls PROPERTIES RESOURCE_LOCK x_input_focus)
 endif()
 # The built program under a real window manager (openbox, started by the test on an X server of
