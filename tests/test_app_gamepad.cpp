@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
@@ -25,6 +26,8 @@
 #include "app/flight/arrows.h"
 #include "app/flight/steps.h"
 #include "app/input/padbuttons.h"
+#include "app/overlay/COverlay.h"
+#include "app/overlay/helppanel.h"
 #include "app/project_main.h"
 #include "app_state.h"
 #include "support/GlTestWindow.h"
@@ -348,6 +351,52 @@ TEST_F(AppGamepad, AStickPushedGivesControlBackFromTheDemo) {
   runStep();
   EXPECT_FALSE(demoFlight().running());
   EXPECT_FALSE(heldKeys().any());
+}
+
+// --- The help panel ------------------------------------------------------------------------------
+
+// The lowest row of the window, counted from the bottom, that the help panel changes.
+int panelBottom() {
+  auto frame = [](bool panel) {
+    beginFrame();
+    myWorld.drawObject(textures);
+    if (panel) {
+      drawHelpPanel();
+    }
+    glFinish();
+    return testgl::readBack();
+  };
+  const testgl::Image scene = frame(false);
+  const testgl::Image shown = frame(true);
+  for (int y = 0; y < shown.height; y++) {
+    for (int x = 0; x < shown.width; x++) {
+      const unsigned char* p = scene.at(x, y);
+      const unsigned char* q = shown.at(x, y);
+      if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
+        return y;
+      }
+    }
+  }
+  return -1;
+}
+
+TEST_F(AppGamepad, TheHelpPanelListsThePadsRowsOnlyWhileAPadIsPluggedIn) {
+  int padRows = 0;
+  for (int i = 0; i < kControlCount; i++) {
+    EXPECT_EQ(helpListsRow(i), !kControls[i].pad) << kControls[i].input;
+    padRows += kControls[i].pad ? 1 : 0;
+  }
+  ASSERT_GT(padRows, 0);
+  const int without = panelBottom();
+  plug();
+  for (int i = 0; i < kControlCount; i++) {
+    EXPECT_TRUE(helpListsRow(i)) << kControls[i].input;
+  }
+  const int with = panelBottom();
+  EXPECT_EQ(without - with, padRows * Overlay::kPanelFont.lineHeight);
+  devices_.clear();
+  gamepads().poll();
+  EXPECT_EQ(panelBottom(), without);
 }
 
 // --- The step loop's timers ----------------------------------------------------------------------

@@ -43,25 +43,31 @@ const ControlLine kControls[] = {
     {"pad left stick", "fly forward, back, left, right",
      "on a gamepad, while flying: fly forward, back, left or right along the helicopter's own "
      "axes, the faster the farther the stick is pushed past its dead zone (15 % of its travel "
-     "unless --dead-zone sets it), pushed all the way as fast as held arrows"},
+     "unless --dead-zone sets it), pushed all the way as fast as held arrows",
+     true},
     {"pad right stick", "turn / climb, descend",
      "on a gamepad, while flying: pushed left / right it turns left / right, pushed forward / back "
-     "it climbs / descends, in proportion as the left stick flies"},
+     "it climbs / descends, in proportion as the left stick flies",
+     true},
     {"pad triggers", "climb / descend",
      "on a gamepad, while flying: the right trigger climbs and the left one descends, in "
-     "proportion as the right stick does"},
+     "proportion as the right stick does",
+     true},
     {"pad A / B", "take off / land, as t / l",
-     "on a gamepad: A takes off as t does, B lands as l does"},
-    {"pad Y", "aim the camera, as c", "on a gamepad: aim the camera at the helicopter as c does"},
+     "on a gamepad: A takes off as t does, B lands as l does", true},
+    {"pad Y", "aim the camera, as c", "on a gamepad: aim the camera at the helicopter as c does",
+     true},
     {"pad shoulders", "narrow / widen the view, as z / x",
      "on a gamepad: the left shoulder button narrows the view as z does, the right one widens it "
-     "as x does"},
+     "as x does",
+     true},
     {"pad Back", "show / hide these controls, as h",
-     "on a gamepad: show / hide the controls over the scene as h does"},
+     "on a gamepad: show / hide the controls over the scene as h does", true},
     {"flight stick", "fly, turn, climb, take off, land",
      "a joystick without a gamepad's mapping: its first two axes fly as the left stick does, a "
      "twist or third axis turns and a throttle or fourth axis climbs and descends as the right "
-     "stick does (its middle holds the height), button 1 takes off and button 2 lands"},
+     "stick does (its middle holds the height), button 1 takes off and button 2 lands",
+     true},
     {"Esc", "quit", "quit, as the menu's \" Quit\" does"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/controls.h"
+#include "app/flight/steps.h"
 #include "app/overlay/COverlay.h"
 
 namespace {
@@ -29,17 +30,26 @@ void toggleHelp() {
   gShown = !gShown;
 }
 
+bool helpListsRow(int row) {
+  return !kControls[row].pad || gamepads().count() > 0;
+}
+
 void drawHelpPanel() {
   const Overlay overlay;
 
   int inputColumn = 0;
   int effectColumn = 0;
+  int rows = 0;
   for (int i = 0; i < kControlCount; i++) {
+    if (!helpListsRow(i)) {
+      continue;
+    }
     inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(kControls[i].input)));
     effectColumn = std::max(effectColumn, static_cast<int>(std::strlen(kControls[i].effect)));
+    rows++;
   }
   const int width = 2 * kPadding + (inputColumn + kColumnGap + effectColumn) * kFont.charWidth;
-  const int height = 2 * kPadding + (kControlCount + 1) * kFont.lineHeight;
+  const int height = 2 * kPadding + (rows + 1) * kFont.lineHeight;
   const int left = kMargin;
   const int top = overlay.height() - kMargin;
 
@@ -48,6 +58,9 @@ void drawHelpPanel() {
   int baseline = top - kPadding - kFont.lineHeight + kFont.descent;
   overlay.text(kFont, kTitleColour, left + kPadding, baseline, kTitle);
   for (int i = 0; i < kControlCount; i++) {
+    if (!helpListsRow(i)) {
+      continue;
+    }
     baseline -= kFont.lineHeight;
     overlay.text(kFont, Overlay::kTextColour, left + kPadding, baseline, kControls[i].input);
     overlay.text(kFont, Overlay::kTextColour,
