@@ -13,7 +13,17 @@
 #include <vector>
 
 #include "app/platform/CGamepads.h"
+#include "support/LeakCheck.h"
 #include "support/VirtualPad.h"
+
+#ifdef HOVERDRIFT_LEAK_CHECK
+// Read by LeakSanitizer. libdbus (1.14), which SDL2 connects to the session bus with when a
+// subsystem starts: with no session bus and an X display set, its failed try to start one through
+// dbus-launch loses the 1 KB buffer it read the answer into (tests/lsan.supp says more).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
 
 // The test's stand-in for SDL_InitSubSystem (linked with --wrap): refuses while gRefuseInit is
 // set, as SDL does when none of its joystick drivers can start.
