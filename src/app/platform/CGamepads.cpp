@@ -1,5 +1,7 @@
 #include "app/platform/CGamepads.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -13,8 +13,12 @@
 #ifndef HOVERDRIFT_APP_PLATFORM_CGAMEPADS_H
 #define HOVERDRIFT_APP_PLATFORM_CGAMEPADS_H
 
-#include <SDL2/SDL.h>
+// SDL's device types alone: SDL.h itself stays in the source, away from every file that includes
+// this one.
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_joystick.h>
 
+#include <cstddef>
 #include <string>
 
 // The buttons the program reads, by their place on a gamepad (A at the bottom, Y at the top).
