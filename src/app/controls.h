@@ -2,7 +2,7 @@
 // and short effect; the manual page (built by tools/make_manpage.cpp) and the README's Controls
 // table give its input and its description. A control is added, changed or taken away here, and
 // the README's row with it (test_readme_controls holds the README to this table row by row, and
-// test_app_controls drives every row's input through the real callbacks to see it do what the row
+// test_controls drives every row's input through the real callbacks to see it do what the row
 // says).
 #ifndef HOVERDRIFT_APP_CONTROLS_H
 #define HOVERDRIFT_APP_CONTROLS_H

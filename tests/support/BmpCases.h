@@ -11,6 +11,17 @@
 
 namespace bmpfix {
 
+// A picture of 0xRRGGBB pixels as the decoder gives it: red, green and blue bytes a pixel.
+inline Bytes toBytes(const std::vector<std::uint32_t>& rgb) {
+  Bytes out;
+  for (std::uint32_t p : rgb) {
+    out.push_back((p >> 16) & 0xff);
+    out.push_back((p >> 8) & 0xff);
+    out.push_back(p & 0xff);
+  }
+  return out;
+}
+
 enum class Outcome { Decode, UnknownFormat, ConversionError, OutOfMemory };
 
 struct DecodeCase {

@@ -8,11 +8,8 @@
 
 namespace xprog {
 
-const char* const kProgramTitle = "Hoverdrift: By Brenvik and Qualtro";
-
 namespace {
 
-constexpr int kWindowSize = 600;
 // Software GL under the sanitizers is slow; the limits are generous.
 constexpr auto kWindowLimit = std::chrono::seconds(60);
 constexpr auto kSettle = std::chrono::milliseconds(300);
@@ -37,13 +34,7 @@ FirstFrame firstFrame(const PrivateX& x, const std::vector<std::string>& args,
     result.problem = "cannot start " + args[0];
     return result;
   }
-  Window w = 0;
-  waitFor(
-      [&] {
-        w = findWindowByTitle(dpy, kProgramTitle);
-        return w != 0 || program.exited();
-      },
-      kWindowLimit);
+  const Window w = waitForProgramWindow(dpy, program, kWindowLimit);
   if (w == 0) {
     result.problem = program.exited() ? "the program " + describe(program.status()) +
                                             " before opening its window"
@@ -54,7 +45,7 @@ FirstFrame firstFrame(const PrivateX& x, const std::vector<std::string>& args,
   testgl::Image picture;
   const bool drawn = waitFor(
       [&] {
-        picture = screenshot(dpy, w, kWindowSize, kWindowSize);
+        picture = screenshot(dpy, w, kProgramWindowSize, kProgramWindowSize);
         return lit(picture) || program.exited();
       },
       kWindowLimit);
@@ -63,7 +54,7 @@ FirstFrame firstFrame(const PrivateX& x, const std::vector<std::string>& args,
         program.exited() ? "the program " + describe(program.status()) : "the window stayed black";
   } else {
     std::this_thread::sleep_for(kSettle);
-    result.image = screenshot(dpy, w, kWindowSize, kWindowSize);
+    result.image = screenshot(dpy, w, kProgramWindowSize, kProgramWindowSize);
     if (result.image.rgb.empty()) {
       result.problem = "the window went away";
     }

@@ -13,9 +13,6 @@
 
 namespace xprog {
 
-// The program's window title, by which its window is found.
-extern const char* const kProgramTitle;
-
 struct FirstFrame {
   testgl::Image image;     // 600 x 600, empty when something went wrong
   std::string problem;     // what went wrong, or empty

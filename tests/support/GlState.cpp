@@ -142,4 +142,13 @@ std::string stateDifferences(const std::vector<GlStateEntry>& before,
   return out.str();
 }
 
+void resetLight0() {
+  const GLfloat ambient[4] = {0, 0, 0, 1};
+  const GLfloat diffuse[4] = {1, 1, 1, 1};
+  const GLfloat position[4] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+}
+
 }  // namespace testgl

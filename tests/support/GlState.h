@@ -15,6 +15,10 @@ struct GlStateEntry {
 
 std::vector<GlStateEntry> captureGlState();
 
+// GL_LIGHT0's ambient, diffuse and position back to GL's own defaults, as in a program that has
+// never sent a light; the position is taken in the current modelview's frame.
+void resetLight0();
+
 // The entries whose values differ between `before` and `after`, one a line; empty if none.
 std::string stateDifferences(const std::vector<GlStateEntry>& before,
                              const std::vector<GlStateEntry>& after);

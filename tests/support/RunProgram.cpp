@@ -52,15 +52,7 @@ Result run(const std::vector<std::string>& args, const std::string& dir,
            int limitSeconds) {
   Result result;
   const std::vector<std::string> env = environment(set, unset);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) {
-    argv.push_back(const_cast<char*>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-  for (const std::string& e : env) {
-    envp.push_back(const_cast<char*>(e.c_str()));
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = execArray(args), envp = execArray(env);
 
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0) {
@@ -158,6 +150,20 @@ std::vector<std::string> lines(const std::string& text) {
     start = end + 1;
   }
   return result;
+}
+
+std::string buildDir() {
+  const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
+  return dir != nullptr ? dir : ".";
+}
+
+std::vector<char*> execArray(const std::vector<std::string>& strings) {
+  std::vector<char*> array;
+  for (const std::string& s : strings) {
+    array.push_back(const_cast<char*>(s.c_str()));
+  }
+  array.push_back(nullptr);
+  return array;
 }
 
 }  // namespace runprog

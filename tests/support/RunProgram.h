@@ -35,6 +35,13 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The lines of `text`, without their newlines.
 std::vector<std::string> lines(const std::string& text);
 
+// The build folder the tests run in (HOVERDRIFT_BINARY_DIR), or "." when it is not set.
+std::string buildDir();
+
+// The strings as execve takes its argv and envp: pointers into `strings`, which must outlive
+// them, and a null pointer last.
+std::vector<char*> execArray(const std::vector<std::string>& strings);
+
 }  // namespace runprog
 
 #endif  // HOVERDRIFT_TESTS_SUPPORT_RUNPROGRAM_H

@@ -1,6 +1,7 @@
 #include "support/SceneViews.h"
 
 #include "app/project_main.h"
+#include "support/GlState.h"
 #include "support/GlTestWindow.h"
 
 namespace testgl {
@@ -43,12 +44,7 @@ SceneView sceneView(const ViewCase& v) {
 void setUpScene(const SceneView& v) {
   resetState();
   // GL's own defaults for light 0, sent with the identity modelview resetState leaves.
-  const GLfloat ambient[4] = {0, 0, 0, 1};
-  const GLfloat diffuse[4] = {1, 1, 1, 1};
-  const GLfloat position[4] = {0, 0, 1, 0};
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  resetLight0();
 
   myWorld.resetWorld();
   xeye = v.eye[0];

@@ -1,4 +1,4 @@
-// The names of the program's texture table (scene/texturetable.h), in slot order, for tests that
+// The names of the program's texture table (core/texturetable.h), in slot order, for tests that
 // lay out, compare or list the texture files.
 #ifndef HOVERDRIFT_TESTS_SUPPORT_TEXTURENAMES_H
 #define HOVERDRIFT_TESTS_SUPPORT_TEXTURENAMES_H

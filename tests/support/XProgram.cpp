@@ -1,5 +1,10 @@
 #include "support/XProgram.h"
 
+#include "app/platform/xerrors.h"
+#include "support/RunProgram.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -13,6 +18,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,15 +49,7 @@ bool waitFor(const std::function<bool()>& done, Clock::duration limit, Clock::du
 bool Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
                   const std::string& dir, int closeFd, const std::string& stderrPath,
                   const std::string& stdoutPath) {
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) {
-    argv.push_back(const_cast<char*>(a.c_str()));
-  }
-  argv.push_back(nullptr);
-  for (const std::string& e : env) {
-    envp.push_back(const_cast<char*>(e.c_str()));
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = runprog::execArray(args), envp = runprog::execArray(env);
   int errFd = -1;
   int outFd = -1;
   auto closeFiles = [&] {
@@ -189,9 +187,15 @@ std::string PrivateX::start() {
   if (pipe(fds) != 0) {
     return "no pipe";
   }
-  const std::vector<std::string> args = {HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
-                                         "-screen",       "0",          "1280x1024x24",
-                                         "-nolisten",     "tcp"};
+  const std::vector<std::string> args = {
+      HOVERDRIFT_XVFB,
+      "-displayfd",
+      std::to_string(fds[1]),
+      "-screen",
+      "0",
+      std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+      "-nolisten",
+      "tcp"};
   if (!server_.start(args, environmentWith({}), "", fds[0])) {
     close(fds[0]);
     close(fds[1]);
@@ -240,7 +244,7 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
   Display* dpy = x.display();
   const bool running = waitFor(
       [&] {
-        const Window check = checkWindow(dpy);
+        const Window check = windowManagerCheck(dpy);
         XWindowAttributes a;
         return (check != 0 && XGetWindowAttributes(dpy, check, &a) != 0) || process_.exited();
       },
@@ -256,24 +260,6 @@ void WindowManager::kill() {
     ::kill(process_.pid(), SIGKILL);
     waitFor([this] { return process_.exited(); }, kServerStartLimit);
   }
-}
-
-Window checkWindow(Display* dpy) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window check = 0;
-  if (XGetWindowProperty(dpy, DefaultRootWindow(dpy),
-                         XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    if (count == 1 && format == 32) {
-      check = *reinterpret_cast<Window*>(data);
-    }
-    XFree(data);
-  }
-  return check;
 }
 
 namespace {
@@ -319,6 +305,54 @@ int ignoreXError(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+Window waitForProgramWindow(Display* dpy, Child& program, Clock::duration limit) {
+  Window w = 0;
+  waitFor(
+      [&] {
+        w = findWindowByTitle(dpy, kProgramTitle);
+        return w != 0 || program.exited();
+      },
+      limit);
+  return w;
+}
+
+std::string waitForDrawnWindow(Display* dpy, Child& program, Clock::duration limit, Window* w) {
+  *w = waitForProgramWindow(dpy, program, limit);
+  if (*w == 0) {
+    return "no window; the program " +
+           (program.exited() ? describe(program.status()) : std::string("runs on"));
+  }
+  const bool drawn = waitFor(
+      [&] {
+        const Geometry g = geometryOf(dpy, *w);
+        return lit(screenshot(dpy, *w, g.width, g.height));
+      },
+      limit);
+  return drawn ? "" : "the window stayed black";
+}
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << " at (" << g.x << ", " << g.y << ")";
+}
+
+Geometry geometryOf(Display* dpy, Window w) {
+  Geometry g;
+  XWindowAttributes a;
+  if (XGetWindowAttributes(dpy, w, &a) == 0) {
+    return g;
+  }
+  Window child = 0;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &g.x, &g.y, &child);
+  g.width = a.width;
+  g.height = a.height;
+  return g;
+}
+
+std::string asanOptionsWithoutLeakCheck() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+}
 
 Window findPopup(Display* dpy, Window except) {
   Window root, parent, *children = nullptr;
@@ -413,6 +447,33 @@ void windowOrigin(Display* dpy, Window w, int* x, int* y) {
   XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, x, y, &child);
 }
 
+std::string currentInputWindow(Display** dpy, Window* w) {
+  *dpy = glXGetCurrentDisplay();
+  *w = glXGetCurrentDrawable();
+  if (*dpy == nullptr) {
+    return "no current GL window";
+  }
+  return hasXTest(*dpy) ? "" : "the X server has no XTEST extension";
+}
+
+void takeFocus(Display* dpy, Window w) {
+  focusAndPoint(dpy, w, testgl::kWindowSize / 2, testgl::kWindowSize / 2);
+  glutMainLoopEvent();
+}
+
+bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit) {
+  int wantX, wantY;
+  placeAwayFromOthers(dpy, testgl::kWindowSize, &wantX, &wantY);
+  glutPositionWindow(wantX, wantY);
+  return testgl::pumpUntil(
+      [&] {
+        int x, y;
+        windowOrigin(dpy, w, &x, &y);
+        return x == wantX && y == wantY;
+      },
+      limit);
+}
+
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods) {
   for (KeySym m : mods) {
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), True, CurrentTime);
@@ -499,6 +560,24 @@ double horizonRow(const testgl::Image& image) {
     sum += row;
   }
   return sum / 4;
+}
+
+bool waitForTheClimbToEnd(const std::function<testgl::Image()>& frame, double before,
+                          const std::function<bool()>& ended, Clock::duration limit) {
+  constexpr double kClimbRows = 60;
+  constexpr auto kSettled = std::chrono::milliseconds(1500);
+  double last = before;
+  auto lastChange = Clock::now();
+  return waitFor(
+      [&] {
+        const double h = horizonRow(frame());
+        if (h != last) {
+          last = h;
+          lastChange = Clock::now();
+        }
+        return ended() || (h > before + kClimbRows && Clock::now() - lastChange > kSettled);
+      },
+      limit);
 }
 
 }  // namespace xprog

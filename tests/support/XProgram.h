@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,12 @@ std::string describe(int status);
 // This process's environment with each NAME=value of `set` put in place of NAME's own value.
 std::vector<std::string> environmentWith(const std::vector<std::string>& set);
 
-// An Xvfb of the test's own with one 1280 x 1024 x 24 screen and no window manager, so that no
-// other test's window can cover the program's or take the pointer; Xvfb picks a free display
-// number itself.
+// The size of PrivateX's one screen, in pixels.
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+
+// An Xvfb of the test's own with one kScreenWidth x kScreenHeight x 24 screen and no window
+// manager, so that no other test's window can cover the program's or take the pointer; Xvfb
+// picks a free display number itself.
 class PrivateX {
  public:
   PrivateX() = default;
@@ -103,11 +107,44 @@ class WindowManager {
   Child process_;
 };
 
-// The window the root's _NET_SUPPORTING_WM_CHECK names, or 0.
-Window checkWindow(Display* dpy);
-
 // The top-level window with this title, or 0; under a window manager, the one inside its frame.
 Window findWindowByTitle(Display* dpy, const char* title);
+
+// The program's window as a user meets it: its title, by which it is found, its size and the
+// place of its top-left corner on the screen when it opens, in pixels.
+constexpr const char* kProgramTitle = "Hoverdrift: By Brenvik and Qualtro";
+constexpr int kProgramWindowSize = 600;
+constexpr int kProgramWindowPlace = 100;
+// The right-button menu's entries, top to bottom: " Reset ", " Turn Lights On/Off", " Quit".
+constexpr int kMenuEntryCount = 3;
+constexpr int kResetEntry = 0, kLightsEntry = 1, kQuitEntry = 2;
+
+// Waits until `program`, started on `dpy`'s server, has opened its window (found by its title)
+// or has ended: its window, or 0 when it ended first or `limit` passed.
+Window waitForProgramWindow(Display* dpy, Child& program, Clock::duration limit);
+
+// The same, and then until the program has drawn into its window (a pixel that is not black).
+// Answers an empty string, with the window in *w, or what went wrong.
+std::string waitForDrawnWindow(Display* dpy, Child& program, Clock::duration limit, Window* w);
+
+// Where a window stands on the screen and its size, in pixels; -1 and 0 for a window X does not
+// know.
+struct Geometry {
+  int x = -1, y = -1, width = 0, height = 0;
+  bool operator==(const Geometry& o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g);
+
+Geometry geometryOf(Display* dpy, Window w);
+
+// The value of ASAN_OPTIONS for a program whose exit status a test looks at: the run's own
+// options with LeakSanitizer's report at exit turned off, which would replace the status (the
+// program's leaks are the leak run's business). Later options win, so this adds to whatever the
+// run asks for.
+std::string asanOptionsWithoutLeakCheck();
 
 // A mapped override-redirect top-level window other than `except`, or 0: freeglut's pop-up menu
 // is one.
@@ -129,6 +166,20 @@ void placeAwayFromOthers(Display* dpy, int size, int* x, int* y);
 // The window's top-left corner on the screen.
 void windowOrigin(Display* dpy, Window w, int* x, int* y);
 
+// For a test that sends its own GLUT window real input through XTEST: the current GLUT window
+// and its X connection. Answers an empty string, or what is missing (a current window, or the
+// XTEST extension).
+std::string currentInputWindow(Display** dpy, Window* w);
+
+// Gives the test's own GLUT window the input focus and the pointer, in its middle, and lets
+// freeglut take the events that brings.
+void takeFocus(Display* dpy, Window w);
+
+// Moves the current GLUT window (`w` to X) to where placeAwayFromOthers puts a test window of
+// testgl::kWindowSize, and runs GLUT's loop until X has it there; false if it is not there within
+// `limit`.
+bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit);
+
 // Presses and releases `key` while the modifier keys `mods` are held.
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods = {});
 
@@ -149,6 +200,13 @@ bool lit(const testgl::Image& image);
 // columns, averaged. The camera's height and field of view move it: a take-off's climb makes it
 // sink by about 90 rows.
 double horizonRow(const testgl::Image& image);
+
+// Waits until a take-off's climb is over: the horizon of `frame()` has sunk more than 60 rows
+// below `before` and then stood still for 1.5 s (during the climb it moves by about a row every
+// step or two, so far more often). Stops early once `ended()` answers true. False if neither came
+// within `limit`.
+bool waitForTheClimbToEnd(const std::function<testgl::Image()>& frame, double before,
+                          const std::function<bool()>& ended, Clock::duration limit);
 
 }  // namespace xprog
 

@@ -19,6 +19,20 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#ifdef HOVERDRIFT_LEAK_CHECK
+// Read by AddressSanitizer beneath the options ASAN_OPTIONS gives, which win. The sanitizer runtime
+// of GCC 12 (libasan8) on Debian 12's glibc 2.36 can keep a bogus record of a dynamic TLS block,
+// one handed out through __tls_get_addr to a library loaded with dlopen such as Mesa's driver
+// (LSAN_OPTIONS=verbosity=1 shows it as "DTLS 10 at 0x000000000d91-0x001800001e93"), and
+// LeakSanitizer's tracer then dies reading it at the check ("Tracer caught signal 11"): a test
+// program whose cases all passed fails, and one program can hit it at every run. Without the
+// interceptor no dynamic TLS block is scanned: a pointer kept only in such a block would read as
+// a leak, and those of the driver are suppressed above.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace testgl {
 void createWindow(int* argc, char** argv);
 }

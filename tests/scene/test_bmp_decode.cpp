@@ -1,0 +1,438 @@
+// The BMP decoder: every format on small fixtures, every kind of broken file, the loader's
+// messages, and the BMP Suite conformance images when they are at hand.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scene/auxdib.h"
+#include "support/BmpCases.h"
+#include "support/BmpWriter.h"
+
+namespace {
+
+using bmpfix::Bytes;
+using bmpfix::DecodeCase;
+using bmpfix::Outcome;
+using bmpfix::toBytes;
+
+// An image from the decoder, released however the test leaves.
+struct Decoded {
+  AUX_RGBImageRec* image = nullptr;
+  const char* message = nullptr;
+  explicit Decoded(const Bytes& file) { image = dibDecode(file.data(), file.size(), &message); }
+  ~Decoded() { dibFree(image); }
+  Decoded(const Decoded&) = delete;
+  Decoded& operator=(const Decoded&) = delete;
+};
+
+const char* messageFor(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::UnknownFormat:
+      return kDibUnknownFormat;
+    case Outcome::ConversionError:
+      return kDibConversionError;
+    case Outcome::OutOfMemory:
+      return kDibOutOfMemory;
+    case Outcome::Decode:
+      break;
+  }
+  return nullptr;
+}
+
+bool isDecoderMessage(const char* message) {
+  return message != nullptr && (std::strcmp(message, kDibUnknownFormat) == 0 ||
+                                std::strcmp(message, kDibConversionError) == 0 ||
+                                std::strcmp(message, kDibOutOfMemory) == 0);
+}
+
+// The first pixel where two RGB pictures of the same width differ, as text; empty if none.
+std::string firstDifference(const unsigned char* got, const Bytes& want, int width, int tolerance) {
+  for (std::size_t i = 0; i < want.size(); i++) {
+    if (std::abs(static_cast<int>(got[i]) - static_cast<int>(want[i])) > tolerance) {
+      const std::size_t pixel = i / 3;
+      std::ostringstream s;
+      s << "pixel (" << pixel % width << ", " << pixel / width << " from the bottom) channel "
+        << i % 3 << ": got " << int(got[i]) << ", want " << int(want[i]);
+      return s.str();
+    }
+  }
+  return "";
+}
+
+std::string outputDir() {
+  const char* env = std::getenv("HOVERDRIFT_TEST_OUTPUT");
+  const std::string dir = (env != nullptr && *env != '\0') ? env : "test-output";
+  mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
+bool readFile(const std::string& path, Bytes* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(BmpDecode, FixtureTableDecodesOrFailsAsExpected) {
+  const std::vector<DecodeCase> cases = bmpfix::decodeCases();
+  ASSERT_GT(cases.size(), 100u);
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Decoded d(c.file);
+    // A case that goes wrong goes on to the next, so one run names every failing case.
+    if (c.outcome != Outcome::Decode) {
+      EXPECT_EQ(d.image, nullptr);
+      EXPECT_NE(d.message, nullptr);
+      if (d.message != nullptr) {
+        EXPECT_STREQ(d.message, messageFor(c.outcome));
+      }
+      continue;
+    }
+    EXPECT_NE(d.image, nullptr) << (d.message != nullptr ? d.message : "(no message)");
+    if (d.image == nullptr) {
+      continue;
+    }
+    EXPECT_EQ(d.image->sizeX, c.width);
+    EXPECT_EQ(d.image->sizeY, c.height);
+    ASSERT_EQ(c.rgb.size(), static_cast<std::size_t>(c.width) * c.height);
+    if (d.image->sizeX == c.width && d.image->sizeY == c.height) {
+      EXPECT_EQ(firstDifference(d.image->data, toBytes(c.rgb), c.width, 0), "");
+    }
+  }
+}
+
+TEST(BmpDecode, RunLengthPictureAtThePixelBoundDecodes) {
+  // 8192 x 8192 is the largest run-length picture (the fixture table has it one pixel larger
+  // failing). Deltas reach the top row's last two pixels, a run of three paints them and is
+  // clipped at the buffer's very end, and the end-of-bitmap leaves everything else unset.
+  const int side = 8192;
+  bmpfix::Bytes stream;
+  for (int i = 0; i < 32; i++) {
+    stream.insert(stream.end(), {0x00, 0x02, 0xff, 0xff});  // delta (255, 255)
+  }
+  stream.insert(stream.end(), {0x00, 0x02, 30, 31, 0x03, 0x02, 0x00, 0x01});  // to (8190, 8191)
+  const bmpfix::Bytes file = bmpfix::write(bmpfix::detail::rle(bmpfix::kRle8, side, side, stream));
+  ASSERT_LT(file.size(), 256u);
+  Decoded d(file);
+  ASSERT_NE(d.image, nullptr) << d.message;
+  ASSERT_EQ(d.image->sizeX, side);
+  ASSERT_EQ(d.image->sizeY, side);
+  const std::vector<std::uint32_t> palette = bmpfix::detail::rlePalette();
+  const std::size_t pixels = static_cast<std::size_t>(side) * side;
+  const unsigned char* data = d.image->data;
+  const Bytes background = toBytes({palette[0]});
+  EXPECT_EQ(Bytes(data, data + 3), background) << "first pixel";
+  EXPECT_EQ(Bytes(data + 3 * (pixels / 2), data + 3 * (pixels / 2) + 3), background)
+      << "middle pixel";
+  EXPECT_EQ(Bytes(data + 3 * (pixels - 3), data + 3 * (pixels - 2)), background)
+      << "pixel before the run";
+  EXPECT_EQ(Bytes(data + 3 * (pixels - 2), data + 3 * pixels), toBytes({palette[2], palette[2]}))
+      << "the run's two pixels";
+}
+
+TEST(BmpDecode, StoredFirstRowOfBlueComesFirstAsRgb) {
+  // 4 x 2, 24 bits: the first stored row pure blue, the second pure red.
+  bmpfix::Bitmap b;
+  b.width = 4;
+  b.height = 2;
+  b.bitCount = 24;
+  b.bits = bmpfix::packRows(24, 4,
+                            {0x0000ff, 0x0000ff, 0x0000ff, 0x0000ff,  //
+                             0xff0000, 0xff0000, 0xff0000, 0xff0000});
+  Decoded d(bmpfix::write(b));
+  ASSERT_NE(d.image, nullptr);
+  const Bytes want = {0,   0, 255, 0,   0, 255, 0,   0, 255, 0,   0, 255,  // bottom row: blue
+                      255, 0, 0,   255, 0, 0,   255, 0, 0,   255, 0, 0};
+  EXPECT_EQ(Bytes(d.image->data, d.image->data + want.size()), want);
+}
+
+TEST(BmpDecode, EightBitPaletteComesOutInRgbOrder) {
+  // Stored entries are blue, green, red, unused; each channel distinct so a swap shows.
+  bmpfix::Bitmap b;
+  b.width = 4;
+  b.height = 1;
+  b.bitCount = 8;
+  b.colorsUsed = 3;
+  b.palette = {0x112233, 0xa0b0c0, 0x0f1e2d};
+  b.bits = bmpfix::packRows(8, 4, {2, 0, 1, 2});
+  const Bytes file = bmpfix::write(b);
+  ASSERT_EQ(file[54], 0x33);  // the writer stores blue first, as the format wants
+  Decoded d(file);
+  ASSERT_NE(d.image, nullptr);
+  const Bytes want = {0x0f, 0x1e, 0x2d, 0x11, 0x22, 0x33, 0xa0, 0xb0, 0xc0, 0x0f, 0x1e, 0x2d};
+  EXPECT_EQ(Bytes(d.image->data, d.image->data + want.size()), want);
+}
+
+TEST(BmpDecode, EveryPrefixOfAFileDecodesOrFailsCleanly) {
+  // Cutting a file anywhere must give an image or one of the messages, never a read past the
+  // cut (the sanitizer build checks that). Only the unpadded end of the last row may go.
+  const std::vector<DecodeCase> cases = bmpfix::decodeCases();
+  int checked = 0;
+  for (const DecodeCase& c : cases) {
+    if (c.outcome != Outcome::Decode) {
+      continue;
+    }
+    for (std::size_t size = 0; size < c.file.size(); size++) {
+      // A block of exactly `size` bytes, so reading one more is an error the sanitizer sees.
+      std::vector<unsigned char> prefix(c.file.begin(), c.file.begin() + size);
+      const char* message = nullptr;
+      AUX_RGBImageRec* image = dibDecode(prefix.data(), prefix.size(), &message);
+      if (image == nullptr) {
+        EXPECT_TRUE(isDecoderMessage(message)) << c.name << " cut at " << size;
+      } else {
+        EXPECT_EQ(image->sizeX, c.width) << c.name << " cut at " << size;
+        EXPECT_EQ(image->sizeY, c.height) << c.name << " cut at " << size;
+      }
+      dibFree(image);
+      checked++;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+TEST(BmpDecode, NullBytesAndNullMessageAreSafe) {
+  const char* message = nullptr;
+  EXPECT_EQ(dibDecode(nullptr, 100, &message), nullptr);
+  EXPECT_STREQ(message, kDibUnknownFormat);
+  const Bytes bad = {'B', 'M', 0};
+  EXPECT_EQ(dibDecode(bad.data(), bad.size(), nullptr), nullptr);
+  dibFree(nullptr);
+}
+
+TEST(BmpDecode, MessagesAreWordForWord) {
+  EXPECT_STREQ(kDibOpenFailed, "Failed to open DIB file %s.\n");
+  EXPECT_STREQ(kDibUnknownFormat, "Unknown DIB file format.");
+  EXPECT_STREQ(kDibOutOfMemory, "Out of memory.");
+  EXPECT_STREQ(kDibConversionError, "Image file conversion error.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading from files, with the messages on standard error.
+
+struct FileCase {
+  const char* name;
+  Bytes contents;
+  const char* stderrText;  // null: must load
+};
+
+TEST(BmpFileLoad, ReportsEachFailureTitledError) {
+  const std::string dir = outputDir();
+  bmpfix::Bitmap good;
+  good.width = 3;
+  good.height = 2;
+  good.bits = bmpfix::packRows(24, 3, {1, 2, 3, 4, 5, 6});
+  bmpfix::Bitmap v5 = good;
+  v5.headerSize = bmpfix::kV5Header;
+  bmpfix::Bitmap noPixels = good;
+  noPixels.bits.resize(4);
+  const FileCase cases[] = {
+      {"bmp_load_good.bmp", bmpfix::write(good), nullptr},
+      {"bmp_load_v5.bmp", bmpfix::write(v5), "Error: Unknown DIB file format.\n"},
+      {"bmp_load_cut.bmp", bmpfix::write(noPixels), "Error: Image file conversion error.\n"},
+      {"bmp_load_empty.bmp", {}, "Error: Unknown DIB file format.\n"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/" + c.name;
+    writeFile(path, c.contents);
+    testing::internal::CaptureStderr();
+    AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.stderrText == nullptr) {
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(image->sizeX, 3);
+      EXPECT_EQ(image->sizeY, 2);
+      EXPECT_EQ(Bytes(image->data, image->data + 6), (Bytes{0, 0, 1, 0, 0, 2}));
+    } else {
+      EXPECT_EQ(image, nullptr);
+      EXPECT_EQ(err, c.stderrText);
+    }
+    dibFree(image);
+  }
+}
+
+TEST(BmpFileLoad, UnreadableFileGivesTheOpenMessageWithItsPath) {
+  const std::string missing = outputDir() + "/no_such_texture.bmp";
+  std::remove(missing.c_str());
+  const std::string folder = outputDir();  // opens, but cannot be read as a file
+  for (const std::string& path : {missing, folder}) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(auxDIBImageLoadA(path.c_str()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Failed to open DIB file " + path + ".\n");
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(auxDIBImageLoadA(nullptr), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Failed to open DIB file (null).\n");
+}
+
+TEST(BmpFileLoad, LargeFileIsReadWhole) {
+  // Bigger than the loader's first read buffer, so it must grow it.
+  const int width = 300;
+  const int height = 200;
+  std::vector<std::uint32_t> pixels;
+  for (int i = 0; i < width * height; i++) {
+    pixels.push_back(static_cast<std::uint32_t>(i * 2654435761u) & 0xffffff);
+  }
+  bmpfix::Bitmap b;
+  b.width = width;
+  b.height = height;
+  b.bits = bmpfix::packRows(24, width, pixels);
+  const std::string path = outputDir() + "/bmp_load_large.bmp";
+  writeFile(path, bmpfix::write(b));
+  AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(firstDifference(image->data, toBytes(pixels), width, 0), "");
+  dibFree(image);
+}
+
+// ---------------------------------------------------------------------------------------------
+// BMP Suite: good, questionable and bad files with the decodes they must give.
+
+struct Ppm {
+  int width = 0;
+  int height = 0;
+  Bytes rgb;  // rows top first
+};
+
+bool readPpm(const std::string& path, Ppm* ppm) {
+  Bytes bytes;
+  if (!readFile(path, &bytes)) {
+    return false;
+  }
+  std::size_t pos = 0;
+  auto skipSpace = [&] {
+    while (pos < bytes.size() && (std::isspace(bytes[pos]) || bytes[pos] == '#')) {
+      if (bytes[pos] == '#') {
+        while (pos < bytes.size() && bytes[pos] != '\n') {
+          pos++;
+        }
+      } else {
+        pos++;
+      }
+    }
+  };
+  auto number = [&] {
+    skipSpace();
+    long v = 0;
+    while (pos < bytes.size() && std::isdigit(bytes[pos])) {
+      v = v * 10 + (bytes[pos++] - '0');
+    }
+    return v;
+  };
+  if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') {
+    return false;
+  }
+  pos = 2;
+  ppm->width = static_cast<int>(number());
+  ppm->height = static_cast<int>(number());
+  const long maxval = number();
+  pos++;  // the single whitespace before the samples
+  const std::size_t need = static_cast<std::size_t>(ppm->width) * ppm->height * 3;
+  if (maxval != 255 || bytes.size() < pos + need) {
+    return false;
+  }
+  ppm->rgb.assign(bytes.begin() + pos, bytes.begin() + pos + need);
+  return true;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, '\t')) {
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+TEST(BmpConformance, MeetsEveryLineOfTheSuiteExpectations) {
+  const char* source = std::getenv("HOVERDRIFT_SOURCE_DIR");
+  if (source == nullptr) {
+    GTEST_SKIP() << "HOVERDRIFT_SOURCE_DIR is not set, so the BMP Suite cannot be found";
+  }
+  const std::string suite = std::string(source) + "/../shared/bmpsuite";
+  std::ifstream expect(suite + "/EXPECT.tsv");
+  if (!expect) {
+    GTEST_SKIP() << "BMP Suite not found at " << suite << " (EXPECT.tsv missing)";
+  }
+  int lines = 0;
+  std::string line;
+  while (std::getline(expect, line)) {
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    const std::vector<std::string> f = splitTabs(line);
+    ASSERT_GE(f.size(), 3u) << line;
+    const std::string& file = f[0];
+    const std::string& expected = f[1];
+    const std::string note = f.size() > 3 ? f[3] : "";
+    SCOPED_TRACE(file + " (" + expected + ")");
+    lines++;
+
+    Bytes bytes;
+    ASSERT_TRUE(readFile(suite + "/" + file, &bytes)) << "cannot read " << file;
+    Decoded d(bytes);
+
+    if (expected == "decode") {
+      ASSERT_NE(d.image, nullptr) << d.message;
+      const int tolerance = std::atoi(f[2].c_str());
+      std::string name = file.substr(file.find('/') + 1);
+      name = name.substr(0, name.rfind('.'));
+      Ppm ref;
+      ASSERT_TRUE(readPpm(suite + "/ref/" + name + ".ppm", &ref)) << "no reference for " << file;
+      ASSERT_EQ(d.image->sizeX, ref.width);
+      ASSERT_EQ(d.image->sizeY, ref.height);
+      // The reference runs top-down, the decode bottom-up.
+      Bytes bottomUp;
+      for (int y = ref.height - 1; y >= 0; y--) {
+        const auto row = ref.rgb.begin() + static_cast<std::size_t>(y) * ref.width * 3;
+        bottomUp.insert(bottomUp.end(), row, row + ref.width * 3);
+      }
+      EXPECT_EQ(firstDifference(d.image->data, bottomUp, ref.width, tolerance), "");
+    } else if (expected == "reject") {
+      EXPECT_EQ(d.image, nullptr);
+      EXPECT_TRUE(isDecoderMessage(d.message));
+      if (!note.empty() && note[0] == '"') {
+        const std::string quoted = note.substr(1, note.find('"', 1) - 1);
+        EXPECT_STREQ(d.message, quoted.c_str());
+      }
+    } else if (expected == "any") {
+      if (d.image == nullptr) {
+        EXPECT_TRUE(isDecoderMessage(d.message)) << (d.message ? d.message : "(no message)");
+      } else {
+        // Nothing far beyond what the file could describe.
+        EXPECT_GT(d.image->sizeX, 0);
+        EXPECT_GT(d.image->sizeY, 0);
+        EXPECT_LE(static_cast<double>(d.image->sizeX) * d.image->sizeY, 256.0 * bytes.size());
+      }
+    } else {
+      ADD_FAILURE() << "unknown expectation " << expected;
+    }
+  }
+  EXPECT_GT(lines, 0);
+  std::printf("checked %d BMP Suite files\n", lines);
+}
+
+}  // namespace
