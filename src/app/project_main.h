@@ -68,7 +68,8 @@ void menu();
 // input: menu.cpp. Menu callback: Reset, the lights or Quit (input/menu.h names their values);
 // other values only redraw.
 void mainMenu(GLint option);
-// input: input.cpp. Keyboard callback: c, t, l, x, z, f, h, i, p, m, s in either case, and Esc.
+// input: input.cpp. Keyboard callback: c, t, l, x, z, f, h, i, p, m, s in either case, Space and
+// Esc.
 void keyboardAction(unsigned char key, int x, int y);
 // input: input.cpp. Special-key callback: the arrow keys, with the modifiers GLUT reports for this
 // key event, F1 and F11.

@@ -9,11 +9,6 @@ constexpr GLdouble kEyeStart[3] = {3.0, 3.0, 7.0};
 constexpr GLdouble kLightMarkerStart[3] = {0, 40, 0};
 constexpr GLdouble kLightMarkerAfterReset[3] = {2.5, 2.5, 2.5};
 
-// Flight limits of arrow-key moves: strictly inside World::kMaxHorizontalDistance and between
-// these heights, both inclusive.
-constexpr GLdouble kMinHeight = 1.0;
-constexpr GLdouble kMaxHeight = 10.0;
-
 // The eye turns by this fraction of the angle it is asked for.
 constexpr GLdouble kEyeTurnFactor = 0.7;
 }  // namespace
@@ -49,7 +44,7 @@ bool World::moveHelicopter(GLdouble tx, GLdouble ty, GLdouble tz) {
   const auto& m = myHelicopter->MC.mat;
   const GLdouble hx = m[0][3], hy = m[1][3], hz = m[2][3];
   const GLfloat val = static_cast<GLfloat>(std::sqrt(hx * hx + hz * hz));
-  if (val >= kMaxHorizontalDistance || hy > kMaxHeight || hy < kMinHeight) {
+  if (val >= kMaxHorizontalDistance || hy > World::kMaxHeight || hy < World::kMinHeight) {
     // The orientation did not change, so the reverse step takes it back.
     myHelicopter->move(-tx, -ty, -tz);
     return false;

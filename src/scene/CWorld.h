@@ -24,6 +24,9 @@ class World {
   // The flight limit: a move must end strictly inside this horizontal distance from the vertical
   // axis through the middle of the ground.
   static constexpr GLfloat kMaxHorizontalDistance = 86.0f;  // world units
+  // And it must end between these heights, both inclusive.
+  static constexpr GLdouble kMinHeight = 1.0;   // world units
+  static constexpr GLdouble kMaxHeight = 10.0;  // world units
   // The ground is the plane y = kGroundY (world units); everything else of the scene but the sky
   // stands above it.
   static constexpr GLfloat kGroundY = -1.0f;

@@ -561,7 +561,7 @@ AUX_RGBImageRec* dibDecode(const unsigned char* bytes, std::size_t size, const c
   return image;
 }
 
-AUX_RGBImageRec* auxDIBImageLoadA(const char* path) {
+AUX_RGBImageRec* dibLoadFile(const char* path, const char** message) {
   const char* failure = kDibOpenFailed;
   AUX_RGBImageRec* image = nullptr;
   std::size_t size = 0;
@@ -570,14 +570,27 @@ AUX_RGBImageRec* auxDIBImageLoadA(const char* path) {
     image = dibDecode(bytes, size, &failure);
     std::free(bytes);
   }
+  if (image == nullptr && message != nullptr) {
+    *message = failure;
+  }
+  return image;
+}
+
+void dibReportFailure(const char* path, const char* message) {
+  std::fputs("Error: ", stderr);
+  if (message == kDibOpenFailed) {
+    // The open message carries its own newline and the path.
+    std::fprintf(stderr, kDibOpenFailed, path != nullptr ? path : "(null)");
+  } else {
+    std::fprintf(stderr, "%s\n", message);
+  }
+}
+
+AUX_RGBImageRec* auxDIBImageLoadA(const char* path) {
+  const char* failure = kDibOpenFailed;
+  AUX_RGBImageRec* image = dibLoadFile(path, &failure);
   if (image == nullptr) {
-    std::fputs("Error: ", stderr);
-    if (failure == kDibOpenFailed) {
-      // The open message carries its own newline and the path.
-      std::fprintf(stderr, kDibOpenFailed, path != nullptr ? path : "(null)");
-    } else {
-      std::fprintf(stderr, "%s\n", failure);
-    }
+    dibReportFailure(path, failure);
   }
   return image;
 }

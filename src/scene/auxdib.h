@@ -36,6 +36,14 @@ AUX_RGBImageRec* dibDecode(const unsigned char* bytes, std::size_t size, const c
 // error and returns null.
 AUX_RGBImageRec* auxDIBImageLoadA(const char* path);
 
+// The same without a word: on failure returns null and sets *message to one of the messages above,
+// kDibOpenFailed when the file cannot be opened or read (or `path` is null), so that a caller can
+// tell the user more than the message alone.
+AUX_RGBImageRec* dibLoadFile(const char* path, const char** message);
+// What auxDIBImageLoadA writes for a failure: "Error: " and `message` on standard error, the open
+// message with `path` in it.
+void dibReportFailure(const char* path, const char* message);
+
 // Releases an image from dibDecode or auxDIBImageLoadA; null is allowed.
 void dibFree(AUX_RGBImageRec* image);
 

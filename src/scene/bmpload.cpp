@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 // What the loader says, in the style of its own messages, when GL cannot take the texture.
@@ -9,8 +10,28 @@ const char* const kTextureTooLarge =
     "Error: DIB file %s is %d x %d pixels; this OpenGL takes at most %d x %d.\n";
 const char* const kTextureRefused =
     "Error: OpenGL refused DIB file %s as a texture (error 0x%04x).\n";
+// The line after a decoder's message, which names no file: which texture, and in which folder,
+// also as an absolute path when the program was given a relative one (a program started from a
+// desktop's menu has a working directory its user may not know).
+const char* const kWhichFile = "Could not load the texture %s from the folder %s%s.\n";
 // GL keeps one flag per kind of error; glGetError hands them out one a call.
 constexpr int kMaxPendingGlErrors = 8;
+
+// Says which file `path` is: its name and its folder.
+void nameTheFile(const char* path) {
+  const std::string whole = path;
+  const std::size_t slash = whole.rfind('/');
+  const std::string folder = slash == std::string::npos ? "./" : whole.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  std::string absolute;
+  if (folder[0] != '/') {
+    if (char* real = realpath(folder.c_str(), nullptr)) {
+      absolute = std::string(" (") + real + (real[1] != '\0' ? "/" : "") + ")";
+      std::free(real);
+    }
+  }
+  std::fprintf(stderr, kWhichFile, name.c_str(), folder.c_str(), absolute.c_str());
+}
 
 void failLoad(AUX_RGBImageRec* image) {
   dibFree(image);
@@ -22,9 +43,15 @@ bool loadbmp(GLuint* textureArray, const char* strFileName, int ID) {
   if (strFileName == nullptr) {
     return false;
   }
-  AUX_RGBImageRec* pBitMap = auxDIBImageLoadA(strFileName);
+  const char* failure = kDibOpenFailed;
+  AUX_RGBImageRec* pBitMap = dibLoadFile(strFileName, &failure);
   if (pBitMap == nullptr) {
-    // The loader has told the user why.
+    // The loader's own message, as auxDIBImageLoadA gives it; the open message names the path
+    // itself, the others name nothing.
+    dibReportFailure(strFileName, failure);
+    if (failure != kDibOpenFailed) {
+      nameTheFile(strFileName);
+    }
     std::exit(kTextureLoadFailedStatus);
   }
   // glTexImage2D refuses a texture wider or taller than the driver's limit without a word, and the

@@ -104,7 +104,7 @@ void countedMouse(int button, int state, int x, int y) {
   gInputCalls++;
 }
 void countedMotion(int x, int y) {
-  mouseMotion(x, y);
+  pointerMoved(x, y);
   gAfterInput = snapshot();
   gInputCalls++;
 }
@@ -147,6 +147,7 @@ Snapshot snapshot() {
       {"controls shown", {helpShown() ? 1.0 : 0.0}},
       {"status line shown", {StatusLine::shown() ? 1.0 : 0.0}},
       {"sound muted", {soundMuted() ? 1.0 : 0.0}},
+      {"paused", {paused() ? 1.0 : 0.0}},
       {"shadow shown", {Shadow::shown() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
@@ -386,6 +387,11 @@ void flying() {
   apptest::resetApp();
   flyAt({0, 4, 0});
 }
+// Flying, and paused (Space): the keys that fly do nothing, the camera's keys still act.
+void flyingPaused() {
+  flying();
+  setPaused(true);
+}
 
 using Check = std::function<void(const Snapshot& before, const Snapshot& after)>;
 
@@ -477,6 +483,14 @@ std::vector<ControlCase> cases() {
             {"phase"},
             {phaseBecomes(P::TakingOff)}},
            {"t while flying", flying, key(XK_t), {}, {}},
+           {"t while paused",
+            [] {
+              apptest::resetApp();
+              setPaused(true);
+            },
+            key(XK_t),
+            {},
+            {}},
        },
        false,
        none},
@@ -501,6 +515,7 @@ std::vector<ControlCase> cases() {
             key(XK_Up),
             kPlace,
             {movedBy("helicopter place", {0, 0, 1}), targetOnHelicopter()}},
+           {"up while flying and paused", flyingPaused, key(XK_Up), {}, {}},
            {"down while flying",
             flying,
             key(XK_Down),
@@ -575,6 +590,11 @@ std::vector<ControlCase> cases() {
             key(XK_Right, {XK_Control_L}),
             {"camera target"},
             {movedBy("camera target", {-kPanStep, 0, 0})}},
+           {"ctrl right while paused",
+            flyingPaused,
+            key(XK_Right, {XK_Control_L}),
+            {"camera target"},
+            {movedBy("camera target", {-kPanStep, 0, 0})}},
        },
        false,
        none},
@@ -634,6 +654,11 @@ std::vector<ControlCase> cases() {
             key(XK_z, {XK_Shift_L}),
             {"field of view"},
             {movedBy("field of view", {-kZoomStep})}},
+           {"x while paused",
+            flyingPaused,
+            key(XK_x),
+            {"field of view"},
+            {movedBy("field of view", {kZoomStep})}},
        },
        false,
        none},
@@ -658,6 +683,7 @@ std::vector<ControlCase> cases() {
        {
            {"drag right", nullptr, leftDrag(20), {"eye"}, {eyeOrbits()}},
            {"drag left", nullptr, leftDrag(-20), {"eye"}, {eyeOrbits()}},
+           {"drag right while paused", flyingPaused, leftDrag(20), {"eye"}, {eyeOrbits()}},
        },
        false,
        none},
@@ -759,6 +785,14 @@ std::vector<ControlCase> cases() {
        },
        false,
        none},
+      {"Space",
+       "pause / resume",
+       {
+           {"Space", nullptr, key(XK_space), {"paused"}, {becomes("paused", {1}, 0)}},
+           {"Space again", nullptr, key(XK_space), {"paused"}, {becomes("paused", {0}, 0)}},
+       },
+       false,
+       none},
       {"pad left stick",
        "fly forward, back, left, right",
        {
@@ -786,6 +820,11 @@ std::vector<ControlCase> cases() {
                           (1 - Gamepads::kDefaultDeadZone),
                       0, 0},
                      1e-3)}},
+           {"forward while flying and paused",
+            flyingPaused,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::kAxisMin),
+            {},
+            {}},
            {"forward inside the dead zone while flying",
             flying,
             padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::axisAt(-0.1)),
@@ -866,6 +905,14 @@ std::vector<ControlCase> cases() {
             {"phase"},
             {phaseBecomes(P::Landing)}},
            {"B on the ground", apptest::resetApp, padButton(SDL_CONTROLLER_BUTTON_B), {}, {}},
+           {"A while paused",
+            [] {
+              apptest::resetApp();
+              setPaused(true);
+            },
+            padButton(SDL_CONTROLLER_BUTTON_A),
+            {},
+            {}},
        },
        false,
        none},
@@ -912,6 +959,27 @@ std::vector<ControlCase> cases() {
             padButton(SDL_CONTROLLER_BUTTON_BACK),
             {"controls shown"},
             {becomes("controls shown", {0}, 0)}},
+       },
+       false,
+       none},
+      {"pad Start",
+       "pause / resume, as Space",
+       {
+           {"Start",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_START),
+            {"paused"},
+            {becomes("paused", {1}, 0)}},
+           {"Start again",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_START),
+            {"paused"},
+            {becomes("paused", {0}, 0)}},
+           {"Start while flying",
+            flying,
+            padButton(SDL_CONTROLLER_BUTTON_START),
+            {"paused"},
+            {becomes("paused", {1}, 0)}},
        },
        false,
        none},

@@ -5,10 +5,11 @@
 //
 // Silent while grounded; rising through the spin-up after `t`; in flight the blades' beat at four
 // times the drawn rotor's revolutions a second; silent again once landed; `m` silences it and
-// brings it back; --mute is silent in flight; the helicopter panned to one side of the picture is
-// louder in that channel. Without a sound device: one line that says so, nothing on standard
-// error, and Esc still ends it with status 0; a device that goes away leaves it running.
-// GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
+// brings it back; Space falls silent and brings it back; --mute is silent in flight; the helicopter
+// panned to one side of the picture is louder in that channel. Without a sound device: one line
+// that says so, nothing on standard error, and Esc still ends it with status 0; a device that goes
+// away leaves it running. GoogleTest first: Xlib defines macros such as None and Bool that its
+// templates use as names.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -303,6 +304,50 @@ TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
   ASSERT_GT(end, kTailFrames);
   const std::vector<float> tail(all.begin() + (end - kTailFrames), all.begin() + end);
   EXPECT_LT(sound::peak(tail), 0.5 * quietest);
+  escapeEndsWell();
+}
+
+// Space in flight: the rotors stand, and their sound falls to silence without breaking off; Space
+// again brings it back at the flying speed.
+TEST_F(Sound, SpaceFallsSilentWithoutAClickAndBringsItBackAtTheFlyingSpeed) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("sound_pause"));
+  takeOff();
+  const std::size_t f0 = now();
+  const std::size_t f1 = after(1.0);
+  const std::vector<float> flying = heard().mono(f0, f1);
+  const double loud = sound::rms(flying);
+  ASSERT_GT(loud, 0.02) << "not heard in flight";
+  std::vector<double> peaks;
+  for (std::size_t at = 0; at + kTailFrames <= flying.size(); at += kTailFrames) {
+    peaks.push_back(
+        sound::peak(std::vector<float>(flying.begin() + at, flying.begin() + at + kTailFrames)));
+  }
+  std::sort(peaks.begin(), peaks.end());
+  const double quietest = peaks[peaks.size() / 10];
+
+  press(XK_space);
+  ASSERT_TRUE(waitSilent(std::chrono::seconds(20))) << "the pause never fell silent";
+  const wave::Recording r = heard();
+  const std::vector<float> all = r.mono(f0, r.frames);
+  std::size_t end = all.size();
+  while (end > 0 && std::fabs(all[end - 1]) <= kSilence) {
+    end--;
+  }
+  ASSERT_GT(end, kTailFrames);
+  const std::vector<float> tail(all.begin() + (end - kTailFrames), all.begin() + end);
+  EXPECT_LT(sound::peak(tail), 0.5 * quietest) << "the sound broke off";
+  // Silent for as long as the pause lasts.
+  const std::size_t s0 = now();
+  const std::size_t s1 = after(1.5);
+  EXPECT_LE(sound::peak(heard().mono(s0, s1)), kSilence) << "heard while paused";
+
+  const std::size_t k0 = now();
+  press(XK_space);
+  const std::size_t k1 = after(1.5);
+  const std::vector<float> back = heard().mono(k0 + frames(kKeyDelaySeconds), k1);
+  EXPECT_GT(sound::rms(back), 0.7 * loud) << "not back after the pause";
+  const double beat = sound::beatHz(sound::envelope(back, kRate), 200.0, 2.0, 20.0);
+  EXPECT_NEAR(beat, flyingBeatHz(), 0.05 * flyingBeatHz()) << "after the pause";
   escapeEndsWell();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ struct StartCase {
   const char* name;
   const char* missing;  // left out of texture/ (or null)
   const char* refused;  // replaced by a V5 bitmap (or null)
-  const char* message;  // what standard error must say, exactly
+  const char* message;  // what standard error must say, exactly; {start} is the start folder
 };
 
 TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
@@ -109,7 +110,9 @@ TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
       {"no-grass", "grass", nullptr, "Error: Failed to open DIB file ./texture/grass.bmp.\n"},
       // Loaded in slot order: tree is the last, so the six before it were loaded first.
       {"no-tree", "tree", nullptr, "Error: Failed to open DIB file ./texture/tree.bmp.\n"},
-      {"v5-sky", nullptr, "skypoof", "Error: Unknown DIB file format.\n"},
+      {"v5-sky", nullptr, "skypoof",
+       "Error: Unknown DIB file format.\nCould not load the texture skypoof.bmp from the folder "
+       "./texture/ ({start}/texture/).\n"},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +126,13 @@ TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
       runprog::writeFile(folder.path(c.refused), v5Bitmap());
     }
     const runprog::Result run = runProgram(folder.dir());
-    EXPECT_EQ(run.err, c.message);
+    // A file the decoder refuses is named after its message, with the folder's absolute path.
+    std::string message = c.message;
+    const std::size_t start = message.find("{start}");
+    if (start != std::string::npos) {
+      message.replace(start, 7, std::filesystem::canonical(folder.dir()).string());
+    }
+    EXPECT_EQ(run.err, message);
     EXPECT_NE(run.status, 0) << "a texture that cannot be loaded is a failure";
     EXPECT_EQ(run.status, 1);
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
@@ -96,6 +97,8 @@ inline void flyAt(Vec3 p) {
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.
 inline void resetApp() {
+  setPaused(false);
+  NoticeBoard::clear();
   demoFlight().stop();
   heldKeys().releaseAll();
   mainMenu(kMenuReset);

@@ -1,6 +1,7 @@
 #include "support/Feedback.h"
 
 #include <GL/glu.h>
+#include <gtest/gtest.h>
 
 namespace testgl {
 
@@ -58,6 +59,50 @@ std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
     }
   }
   return polygons;
+}
+
+std::vector<FeedbackGlyph> captureGlyphs(const std::function<void()>& draw,
+                                         std::size_t bufferFloats) {
+  std::vector<GLfloat> buffer(bufferFloats);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const GLint count = glRenderMode(GL_RENDER);
+  std::vector<FeedbackGlyph> glyphs;
+  if (count < 0) {
+    ADD_FAILURE() << "the feedback buffer of " << bufferFloats << " floats overflowed";
+    return glyphs;
+  }
+  // GL_2D: two coordinates a vertex.
+  GLint i = 0;
+  while (i < count) {
+    const GLint token = static_cast<GLint>(buffer[i++]);
+    switch (token) {
+      case GL_BITMAP_TOKEN:
+        glyphs.push_back({buffer[i], buffer[i + 1]});
+        i += 2;
+        break;
+      case GL_POINT_TOKEN:
+      case GL_DRAW_PIXEL_TOKEN:
+      case GL_COPY_PIXEL_TOKEN:
+        i += 2;
+        break;
+      case GL_LINE_TOKEN:
+      case GL_LINE_RESET_TOKEN:
+        i += 4;
+        break;
+      case GL_POLYGON_TOKEN:
+        i += 1 + 2 * static_cast<GLint>(buffer[i]);
+        break;
+      case GL_PASS_THROUGH_TOKEN:
+        i += 1;
+        break;
+      default:
+        ADD_FAILURE() << "feedback token " << token;
+        return glyphs;
+    }
+  }
+  return glyphs;
 }
 
 WindowPoint project(double x, double y, double z) {

@@ -34,6 +34,16 @@ std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
                                              std::size_t bufferFloats = 1 << 22,
                                              std::vector<FeedbackMark>* marks = nullptr);
 
+// Where GL puts each bitmap a drawing sends (each glyph of glutBitmapString is one), in window
+// pixels, from feedback mode: a glyph past the window's edge is reported where it would go, while
+// one whose raster position lies outside the window (a line below its bottom) is not drawn and
+// not reported. Answers nothing, and fails the test, if the buffer of `bufferFloats` overflows.
+struct FeedbackGlyph {
+  GLfloat x, y;  // the raster position: the glyph's origin on its baseline
+};
+std::vector<FeedbackGlyph> captureGlyphs(const std::function<void()>& draw,
+                                         std::size_t bufferFloats = 1 << 16);
+
 // The modelview-projection combination that maps object coordinates to the window, for mapping
 // expected object-space points to where feedback reports them.
 struct WindowPoint {

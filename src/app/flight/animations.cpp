@@ -5,7 +5,7 @@
 #include <GL/glut.h>
 
 #include "app/flight/camera.h"
-#include "app/platform/clock.h"
+#include "app/flight/flightclock.h"
 #include "app/project_main.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // previous step (at most kMaxTicksPerStep) times the rotor speed before this step changes it.
 // oldTime and newTime are the calling animation's own clock memories.
 GLdouble rotorTurnOfStep(Milliseconds& oldTime, Milliseconds& newTime) {
-  newTime = millisecondClock();
+  newTime = flightMilliseconds();
   // The difference is taken in 64 bits, which no run of the program can overflow; only the
   // capped count, at most kMaxTicksPerStep, is narrowed to the int the speeds were tuned with.
   const Milliseconds elapsed = newTime - oldTime;
@@ -47,7 +47,7 @@ void onAnimationChanged(AnimationChanged listener) {
 }
 
 void takeOffAnimation() {
-  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds oldTime = flightMilliseconds();
   static Milliseconds newTime = oldTime;
   const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
 
@@ -72,7 +72,7 @@ void takeOffAnimation() {
 }
 
 void flyingAnimation() {
-  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds oldTime = flightMilliseconds();
   static Milliseconds newTime = oldTime;
   const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
 
@@ -81,7 +81,7 @@ void flyingAnimation() {
 }
 
 void landingAnimation() {
-  static Milliseconds oldTime = millisecondClock();
+  static Milliseconds oldTime = flightMilliseconds();
   static Milliseconds newTime = oldTime;
   const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
 

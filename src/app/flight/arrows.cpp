@@ -5,9 +5,15 @@
 
 #include <GL/glut.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/CNoticeBoard.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/camera.h"
+#include "app/platform/clock.h"
 #include "app/project_main.h"
 
 const ArrowAmounts kArrowPress = {kFlyStep, kShiftClimbStep, kShiftTurn, kShiftEyeTurnRequest,
@@ -26,15 +32,60 @@ namespace {
 // Each held arrow moves in this order within a step.
 constexpr int kArrowKeys[] = {GLUT_KEY_UP, GLUT_KEY_DOWN, GLUT_KEY_LEFT, GLUT_KEY_RIGHT};
 
+// The answers in the window to an arrow that does nothing: not flying, or at a flight limit.
+const char* const kArrowGroundedNotice = "On the ground: t takes off first";
+const char* const kArrowTakingOffNotice = "Taking off: the arrows fly once it flies";
+const char* const kArrowLandingNotice = "Landing: t takes off again";
+
+void say(const std::string& notice) {
+  NoticeBoard::post(notice, millisecondClock());
+}
+
+// Which limit the refused step (tx, ty, tz) along the helicopter's axes would have crossed.
+void sayWhichLimit(GLdouble tx, GLdouble ty, GLdouble tz) {
+  const World::Position at = myWorld.helicopterPosition();
+  GLdouble to[4] = {at.x, at.y, at.z, 0};
+  myWorld.translateEye(to, tx, ty, tz);
+  char notice[80];
+  if (std::sqrt(to[0] * to[0] + to[2] * to[2]) >= World::kMaxHorizontalDistance) {
+    std::snprintf(notice, sizeof notice, "Range limit: %.0f units from the middle",
+                  static_cast<double>(World::kMaxHorizontalDistance));
+  } else {
+    std::snprintf(notice, sizeof notice, "Height limit: between %.0f and %.0f", World::kMinHeight,
+                  World::kMaxHeight);
+  }
+  say(notice);
+}
+
 // A step of the helicopter within the flight limits; the eye follows only an accepted step, and
-// the camera looks at the helicopter in any case (undoing a CTRL pan). True if accepted.
+// the camera looks at the helicopter in any case (undoing a CTRL pan). True if accepted; a refused
+// step says which limit it met.
 bool flyStep(GLdouble tx, GLdouble ty, GLdouble tz) {
   const bool accepted = myWorld.moveHelicopter(tx, ty, tz);
   if (accepted) {
     moveEyeWithHelicopter(tx, ty, tz);
+  } else {
+    sayWhichLimit(tx, ty, tz);
   }
   setReferenceToHelicopter();
   return accepted;
+}
+
+// An arrow while the helicopter does not fly.
+void sayWhyNotFlying() {
+  switch (FlightState::phase()) {
+    case FlightPhase::Grounded:
+      say(kArrowGroundedNotice);
+      break;
+    case FlightPhase::TakingOff:
+      say(kArrowTakingOffNotice);
+      break;
+    case FlightPhase::Landing:
+      say(kArrowLandingNotice);
+      break;
+    case FlightPhase::Flying:
+      break;
+  }
 }
 
 // CTRL and an arrow: the camera target moves, the helicopter does not.
@@ -105,7 +156,8 @@ void arrowAction(int key, int modifiers, const ArrowAmounts& amounts) {
   if (modifiers == GLUT_ACTIVE_CTRL) {
     panTarget(key, amounts.pan);
   } else if (FlightState::phase() != FlightPhase::Flying) {
-    // On the ground, taking off or landing the arrows do nothing.
+    // On the ground, taking off or landing the arrows do nothing but say why.
+    sayWhyNotFlying();
   } else if (modifiers == GLUT_ACTIVE_SHIFT) {
     climbOrTurn(key, amounts);
   } else {

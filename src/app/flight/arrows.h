@@ -43,7 +43,9 @@ extern const ArrowAmounts kArrowHeldStep;
 
 // One arrow's action with the modifiers `modifiers` (GLUT_ACTIVE_* bits): CTRL alone pans the
 // target at any time; otherwise only while flying, SHIFT alone climbs, descends or turns, and
-// anything else moves along the helicopter's axes, within the flight limits.
+// anything else moves along the helicopter's axes, within the flight limits. An arrow that does
+// nothing, as the helicopter does not fly or a limit stops it, says why in the window
+// (app/CNoticeBoard.h).
 void arrowAction(int key, int modifiers, const ArrowAmounts& amounts);
 
 // Each arrow of `keys` held past the hold delay does its step of motion, with the modifiers held

@@ -12,6 +12,7 @@
 #include "app/flight/CPace.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
+#include "app/flight/flightclock.h"
 #include "app/flight/padmotion.h"
 #include "app/platform/clock.h"
 #include "app/platform/sound.h"
@@ -33,9 +34,11 @@ PadButtonAction gPadButtonAction = nullptr;
 
 void runDueSteps(int run);
 
+bool gPaused = false;
+
 bool stepsWanted() {
-  return installedAnimation() != nullptr || heldKeys().any() || demoFlight().running() ||
-         gamepads().count() > 0;
+  return !gPaused && (installedAnimation() != nullptr || heldKeys().any() ||
+                      demoFlight().running() || gamepads().count() > 0);
 }
 
 // Takes up and lets go of what was plugged in or pulled out, reads the sticks, and does what each
@@ -52,11 +55,12 @@ void pollPads() {
 
 void watchPads(int);
 
-// Arms the look for a newly plugged pad, unless one is armed or SDL has not started.
+// Arms the look for a newly plugged pad, or while paused for a plugged one's buttons, unless one
+// is armed or SDL has not started.
 void watchForPads() {
   if (!gWatching && gamepads().started()) {
     gWatching = true;
-    glutTimerFunc(kPadWatchInterval, watchPads, 0);
+    glutTimerFunc(gamepads().count() > 0 ? kPadPausedInterval : kPadWatchInterval, watchPads, 0);
   }
 }
 
@@ -66,6 +70,7 @@ void watchPads(int) {
     // The steps poll the pads themselves; the watch comes back once they stop.
     return;
   }
+  // Paused, the sticks move nothing: only the buttons act, Start among them.
   pollPads();
   if (stepsWanted()) {
     wakeSteps();
@@ -95,7 +100,9 @@ void feedSoundNow() {
       {Vx, Vy, Vz},
       {static_cast<float>(helicopter.x), static_cast<float>(helicopter.y),
        static_cast<float>(helicopter.z)}};
-  feedSound(FlightState::rotorSpeed(), placement);
+  // Paused, the rotors stand as far as the ear goes: the sound falls to silence, and rises again
+  // from it when the steps go on.
+  feedSound(gPaused ? 0.0 : FlightState::rotorSpeed(), placement);
 }
 
 void runDueSteps(int run) {
@@ -194,6 +201,10 @@ void onPadButton(PadButtonAction action) {
 
 void runStep() {
   pollPads();
+  if (gPaused) {
+    // A pad's button has paused (Start): nothing more moves in this step.
+    return;
+  }
   DemoFlight& demo = demoFlight();
   HeldKeys& keys = heldKeys();
   // A stick pushed gives control back, as a key does.
@@ -211,4 +222,31 @@ void runStep() {
   }
   heldMotionStep(keys);
   padMotionStep(gamepads().sticks());
+}
+
+bool paused() {
+  return gPaused;
+}
+
+void togglePause() {
+  setPaused(!gPaused);
+}
+
+void setPaused(bool pause) {
+  if (pause == gPaused) {
+    return;
+  }
+  gPaused = pause;
+  if (pause) {
+    holdFlightClock();
+    // The timer armed for the run under way finds it over and does nothing; the pads' buttons
+    // are still looked at (Start resumes).
+    gTimerRun++;
+    endRun();
+    feedSoundNow();
+  } else {
+    releaseFlightClock();
+    wakeSteps();
+  }
+  glutPostRedisplay();
 }

@@ -28,15 +28,32 @@ void wakeSteps();
 // held motion and the sticks' motion (padmotion.h).
 void runStep();
 
+// The pause. While paused nothing moves: no step runs (no timer is armed, so the program uses no
+// processor for them), neither the installed animation nor the held arrows nor the demo flight,
+// and the rotor sound falls silent; the flight's clock stands still (flightclock.h), so that a
+// take-off paused half-way goes on from where it stood and the rotors do not jump. The camera
+// stays free. Resumed, the steps start again at once, and a take-off needs the same steps to the
+// top as one never paused. Space pauses and resumes through togglePause(); anything else that
+// pauses (the window hidden, a gamepad's Start) calls the same functions.
+bool paused();
+void togglePause();
+// Pauses or resumes; a call that asks for the state already held changes nothing.
+void setPaused(bool pause);
+
 // --- Gamepads and joysticks ---------------------------------------------------------------------
 // Polled once a step, so that the sticks fly through the same steps as the held arrows. With a
 // pad plugged in the steps run whether or not anything moves, so that its buttons are seen while
 // the helicopter stands too. With none, no step runs for the pads: a slow timer, kPadWatchInterval
 // apart, asks SDL whether one has been plugged in (and only once startGamepads has started SDL).
+// While paused no step runs either: the same timer, kPadPausedInterval apart while a pad is
+// plugged in, hands over its buttons' presses alone.
 
 // Milliseconds between two looks for a newly plugged pad while none is plugged in and nothing
 // else runs the steps: four a second.
 constexpr unsigned int kPadWatchInterval = 250;
+// Milliseconds between two looks at a plugged pad's buttons while paused, when no step runs: ten
+// a second, so that Start resumes within a tenth of a second and the sticks move nothing.
+constexpr unsigned int kPadPausedInterval = 100;
 
 // The program's gamepads (platform/CGamepads.h).
 Gamepads& gamepads();

@@ -1,9 +1,13 @@
 // The input callbacks: the character keys, the arrow keys with their modifiers, held arrows, and
-// the left-button drag that orbits the eye.
+// the left-button drag that orbits the eye; the pause, and the short answers in the window to a key
+// that does nothing now.
 #include "app/input/input.h"
 
 #include <GL/glut.h>
 
+#include <cstdlib>
+
+#include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
@@ -12,11 +16,96 @@
 #include "app/flight/steps.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
+#include "app/platform/clock.h"
 #include "app/platform/screenshot.h"
 #include "app/platform/sound.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
 #include "scene/CShadow.h"
+
+namespace {
+
+// The answers in the window, beside what the keys do.
+const char* const kPausedNotice = "Paused: Space resumes";
+const char* const kResumedNotice = "Resumed";
+const char* const kPausedWhileHiddenNotice = "Paused while the window was hidden: Space resumes";
+const char* const kFlyingAlreadyNotice = "Flying already: l lands";
+const char* const kLandGroundedNotice = "On the ground: t takes off";
+const char* const kLandTakingOffNotice = "Taking off: l lands once it flies";
+const char* const kLandLandingNotice = "Landing already";
+const char* const kMutedNotice = "Rotor sound muted";
+const char* const kUnmutedNotice = "Rotor sound unmuted";
+
+void say(const char* notice) {
+  NoticeBoard::post(notice, millisecondClock());
+}
+
+// `l` in a phase that cannot land.
+void sayWhyNoLanding() {
+  switch (FlightState::phase()) {
+    case FlightPhase::Grounded:
+      say(kLandGroundedNotice);
+      break;
+    case FlightPhase::TakingOff:
+      say(kLandTakingOffNotice);
+      break;
+    case FlightPhase::Landing:
+      say(kLandLandingNotice);
+      break;
+    case FlightPhase::Flying:
+      break;
+  }
+}
+
+// The keys that fly the helicopter (t, l, and an arrow without CTRL alone): while paused they do
+// nothing but say so. The camera's keys and the drag stay free.
+bool fliesKey(unsigned char key) {
+  return key == 't' || key == 'T' || key == 'l' || key == 'L';
+}
+bool fliesArrow(int modifiers) {
+  return modifiers != GLUT_ACTIVE_CTRL;
+}
+
+// The keys that only look or say (the panel, the status line, the sound, a screenshot, full
+// screen, the zoom, the shadow, the pause): they act while the demo flies without ending it.
+bool onlyLooks(unsigned char key) {
+  switch (key) {
+    case 'h':
+    case 'H':
+    case 's':
+    case 'S':
+    case 'i':
+    case 'I':
+    case 'm':
+    case 'M':
+    case 'p':
+    case 'P':
+    case 'f':
+    case 'F':
+    case 'x':
+    case 'X':
+    case 'z':
+    case 'Z':
+    case kPauseKey:
+      return true;
+    default:
+      return false;
+  }
+}
+bool onlyLooksSpecial(int key) {
+  return key == GLUT_KEY_F1 || key == GLUT_KEY_F11;
+}
+
+// The pause came from the window being hidden: shown again, the window says why it stands still.
+bool gPausedByHiding = false;
+
+// A left press is a click, which ends the demo, unless the pointer goes farther than this from
+// where it was pressed before the release: then it was a drag, which orbits the camera.
+constexpr int kClickSlop = 4;  // pixels
+bool gClickPending = false;
+int gPressX = 0, gPressY = 0;
+
+}  // namespace
 
 void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
   switch (key) {
@@ -26,11 +115,19 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
       break;
     case 't':
     case 'T':
-      FlightState::startTakeOff();
+      if (paused()) {
+        say(kPausedNotice);
+      } else if (!FlightState::startTakeOff()) {
+        say(kFlyingAlreadyNotice);
+      }
       break;
     case 'l':
     case 'L':
-      FlightState::startLanding();
+      if (paused()) {
+        say(kPausedNotice);
+      } else if (!FlightState::startLanding()) {
+        sayWhyNoLanding();
+      }
       break;
     case 'x':
     case 'X':
@@ -59,6 +156,12 @@ void keyboardAction(unsigned char key, int /*x*/, int /*y*/) {
     case 'm':
     case 'M':
       toggleMute();
+      say(soundMuted() ? kMutedNotice : kUnmutedNotice);
+      break;
+    case kPauseKey:
+      togglePause();
+      gPausedByHiding = false;
+      say(paused() ? kPausedNotice : kResumedNotice);
       break;
     case 's':
     case 'S':
@@ -80,7 +183,12 @@ void processSpecialKeys(int key, int /*x*/, int /*y*/) {
     toggleFullScreen();
   } else if (HeldKeys::isArrow(key)) {
     // GLUT answers this only inside an input callback, for the event being delivered.
-    arrowAction(key, glutGetModifiers(), kArrowPress);
+    const int modifiers = glutGetModifiers();
+    if (paused() && fliesArrow(modifiers)) {
+      say(kPausedNotice);
+    } else {
+      arrowAction(key, modifiers, kArrowPress);
+    }
   }
   glutPostRedisplay();
 }
@@ -118,13 +226,20 @@ void mouseMotion(GLint x, GLint y) {
 }
 
 void keyPressed(unsigned char key, int x, int y) {
-  demoFlight().stop();
+  // A key that flies does nothing while paused, the demo's flight included.
+  if (!onlyLooks(key) && !(paused() && fliesKey(key))) {
+    demoFlight().stop();
+  }
   keyboardAction(key, x, y);
 }
 
 void specialKeyPressed(int key, int x, int y) {
-  demoFlight().stop();
-  if (HeldKeys::isArrow(key)) {
+  const bool arrow = HeldKeys::isArrow(key);
+  const bool pausedArrow = arrow && paused() && fliesArrow(glutGetModifiers());
+  if (!onlyLooksSpecial(key) && !pausedArrow) {
+    demoFlight().stop();
+  }
+  if (arrow && !pausedArrow) {
     if (!heldKeys().press(key)) {
       // The keyboard's auto-repeat: the hold moves the helicopter, the repeats add nothing.
       return;
@@ -141,10 +256,41 @@ void specialKeyReleased(int key, int /*x*/, int /*y*/) {
 }
 
 void mouseButton(int button, int state, int x, int y) {
-  if (state == GLUT_DOWN) {
+  if (button == GLUT_LEFT_BUTTON) {
+    // A drag orbits the camera while the demo flies; a click ends the demo, once it is let go.
+    if (state == GLUT_DOWN) {
+      gClickPending = true;
+      gPressX = x;
+      gPressY = y;
+    } else if (gClickPending) {
+      gClickPending = false;
+      demoFlight().stop();
+    }
+  } else if (state == GLUT_DOWN && button != kWheelForwardButton && button != kWheelBackButton) {
     demoFlight().stop();
   }
   mouseAction(button, state, x, y);
+}
+
+void pointerMoved(int x, int y) {
+  if (gClickPending && (std::abs(x - gPressX) > kClickSlop || std::abs(y - gPressY) > kClickSlop)) {
+    gClickPending = false;
+  }
+  mouseMotion(x, y);
+}
+
+void windowStatus(int state) {
+  if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
+    if (!paused()) {
+      setPaused(true);
+      gPausedByHiding = true;
+    }
+  } else if (gPausedByHiding) {
+    // Shown again: still paused, until Space.
+    gPausedByHiding = false;
+    say(kPausedWhileHiddenNotice);
+    glutPostRedisplay();
+  }
 }
 
 void menuStatus(int status, int /*x*/, int /*y*/) {

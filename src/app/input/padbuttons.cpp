@@ -17,6 +17,7 @@ constexpr ButtonKey kButtonKeys[] = {
     {PadButton::kLeftShoulder, 'z'},
     {PadButton::kRightShoulder, 'x'},
     {PadButton::kBack, 'h'},
+    {PadButton::kStart, kPauseKey},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // key callback, so that a button's row of the controls does exactly what its key's row does.
 //   A      t, take off             B      l, land
 //   Y      c, aim the camera       Back   h, the controls shown or hidden
+//   Start  Space, the pause
 //   left shoulder    z, narrow the view
 //   right shoulder   x, widen the view
 // (A joystick without a gamepad's mapping has its buttons 1 and 2 read as A and B.)

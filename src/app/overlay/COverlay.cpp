@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 namespace {
 // The veil's colour: black at 70 % cover.
 constexpr GLfloat kVeilColour[4] = {0.0f, 0.0f, 0.0f, 0.7f};
@@ -9,6 +11,7 @@ constexpr GLfloat kVeilColour[4] = {0.0f, 0.0f, 0.0f, 0.7f};
 
 const OverlayFont Overlay::kPanelFont = {GLUT_BITMAP_9_BY_15, 9, 17, 4};
 const OverlayFont Overlay::kLineFont = {GLUT_BITMAP_8_BY_13, 8, 15, 3};
+const OverlayFont Overlay::kTightFont = {GLUT_BITMAP_8_BY_13, 8, 13, 2};
 const GLfloat Overlay::kTextColour[3] = {1.0f, 1.0f, 1.0f};
 
 Overlay::Overlay() {
@@ -52,4 +55,26 @@ void Overlay::text(const OverlayFont& font, const GLfloat* colour, int x, int ba
   glColor3fv(colour);
   glRasterPos2i(x, baseline);
   glutBitmapString(font.glutFont, reinterpret_cast<const unsigned char*>(text));
+}
+
+int Overlay::centredLinesHeight(const OverlayFont& font, int lines, int padding) {
+  return lines * font.lineHeight + 2 * padding;
+}
+
+void Overlay::centredLines(const OverlayFont& font, const GLfloat* colour,
+                           const std::vector<std::string>& lines, int bottom, int padding) const {
+  std::size_t widest = 0;
+  for (const std::string& line : lines) {
+    widest = std::max(widest, line.size());
+  }
+  const int textWidth = static_cast<int>(widest) * font.charWidth;
+  const int left = (width() - textWidth) / 2 - padding;
+  const int top = bottom + centredLinesHeight(font, static_cast<int>(lines.size()), padding);
+  veil(left, bottom, left + textWidth + 2 * padding, top);
+  int baseline = top - padding - font.lineHeight + font.descent;
+  for (const std::string& line : lines) {
+    const int lineWidth = static_cast<int>(line.size()) * font.charWidth;
+    text(font, colour, (width() - lineWidth) / 2, baseline, line.c_str());
+    baseline -= font.lineHeight;
+  }
 }

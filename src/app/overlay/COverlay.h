@@ -11,6 +11,9 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 // A GLUT bitmap font with the measures the layout needs, in pixels.
 struct OverlayFont {
   void* glutFont;
@@ -25,6 +28,9 @@ class Overlay {
   static const OverlayFont kPanelFont;
   // The status line's font: 8 x 13, so that a whole line of readings fits a 600-pixel window.
   static const OverlayFont kLineFont;
+  // The same with its lines as close as xterm sets them, 13 pixels apart (its letters take 11
+  // of them): for a help panel in a small window.
+  static const OverlayFont kTightFont;
   // White: reads on the veil wherever the overlay lies.
   static const GLfloat kTextColour[3];
 
@@ -43,6 +49,14 @@ class Overlay {
   // `text` in `font` and `colour`, its first character's baseline starting at (x, baseline).
   void text(const OverlayFont& font, const GLfloat* colour, int x, int baseline,
             const char* text) const;
+
+  // `lines` of `font` one under the other, each centred across the viewport, on a veil fitted to
+  // the widest with `padding` pixels around the text; the veil's bottom edge `bottom` pixels above
+  // the viewport's. The notice and the demo's line are drawn so.
+  void centredLines(const OverlayFont& font, const GLfloat* colour,
+                    const std::vector<std::string>& lines, int bottom, int padding) const;
+  // The height of that veil, in pixels.
+  static int centredLinesHeight(const OverlayFont& font, int lines, int padding);
 
  private:
   GLint viewport_[4];

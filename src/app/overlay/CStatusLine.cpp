@@ -1,8 +1,11 @@
 #include "app/overlay/CStatusLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "app/flight/steps.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/framecount.h"
 #include "app/project_main.h"
@@ -47,10 +50,20 @@ StatusLine::Reading StatusLine::read() {
   const FrameRate& rate = lastSecondFrameRate();
   r.rateKnown = rate.known();
   r.framesPerSecond = rate.perSecond();
+  r.paused = paused();
   return r;
 }
 
-std::string StatusLine::text(const Reading& r) {
+namespace {
+
+// The line's fields in the order they stand, each with its rank in the order they are left out
+// of a line too long for the window: the highest first.
+struct Field {
+  std::string text;
+  int leftOutRank;
+};
+
+std::vector<Field> fieldsOf(const StatusLine::Reading& r) {
   // Whole degrees: a heading just short of 360 reads as 0, never as 360.
   long heading = std::lround(r.heading);
   if (heading >= static_cast<long>(kDegreesPerTurn)) {
@@ -58,20 +71,65 @@ std::string StatusLine::text(const Reading& r) {
   }
   // A height a rounding below zero reads 0.0, not -0.0.
   const double shownHeight = std::fabs(r.height) < 0.05 ? 0.0 : r.height;
-  char rate[16] = "--";
+  char buffer[64];
+  std::vector<Field> fields;
+  fields.push_back(
+      {std::string(FlightState::phaseName(r.phase)) + (r.paused ? ", paused" : ""), 0});
+  std::snprintf(buffer, sizeof buffer, "height %.1f", shownHeight);
+  fields.push_back({buffer, 1});
+  std::snprintf(buffer, sizeof buffer, "heading %ld", heading);
+  fields.push_back({buffer, 3});
+  std::snprintf(buffer, sizeof buffer, "range %.1f/%.0f", r.distance,
+                static_cast<double>(World::kMaxHorizontalDistance));
+  fields.push_back({buffer, 2});
+  std::snprintf(buffer, sizeof buffer, "%ld rpm", std::lround(r.rotorRpm));
+  fields.push_back({buffer, 4});
   if (r.rateKnown) {
-    std::snprintf(rate, sizeof rate, "%ld", std::lround(r.framesPerSecond));
+    std::snprintf(buffer, sizeof buffer, "%ld fps", std::lround(r.framesPerSecond));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "-- fps");
   }
-  char line[160];
-  std::snprintf(line, sizeof line, "%s  height %.1f  heading %ld  range %.1f/%.0f  %ld rpm  %s fps",
-                FlightState::phaseName(r.phase), shownHeight, heading, r.distance,
-                static_cast<double>(World::kMaxHorizontalDistance), std::lround(r.rotorRpm), rate);
+  fields.push_back({buffer, 5});
+  return fields;
+}
+
+// The fields ranked below `leftOut`, two spaces apart.
+std::string joined(const std::vector<Field>& fields, int leftOut) {
+  std::string line;
+  for (const Field& field : fields) {
+    if (field.leftOutRank < leftOut) {
+      line += (line.empty() ? "" : "  ") + field.text;
+    }
+  }
   return line;
 }
 
+}  // namespace
+
+std::string StatusLine::text(const Reading& r) {
+  const std::vector<Field> fields = fieldsOf(r);
+  return joined(fields, static_cast<int>(fields.size()));
+}
+
+std::string StatusLine::text(const Reading& r, int maxChars) {
+  const std::vector<Field> fields = fieldsOf(r);
+  for (int leftOut = static_cast<int>(fields.size()); leftOut > 1; leftOut--) {
+    const std::string line = joined(fields, leftOut);
+    if (static_cast<int>(line.size()) <= maxChars) {
+      return line;
+    }
+  }
+  // The phase alone, as much of it as there is room for.
+  return fields.front().text.substr(0, static_cast<std::size_t>(std::max(maxChars, 0)));
+}
+
+int StatusLine::charsAcross(int width) {
+  return (width - 4 * kPadding) / Overlay::kLineFont.charWidth;
+}
+
 void StatusLine::draw() {
-  const std::string line = text(read());
   const Overlay overlay;
+  const std::string line = text(read(), charsAcross(overlay.width()));
   const OverlayFont& font = Overlay::kLineFont;
   overlay.veil(0, 0, overlay.width(), veilHeight());
   overlay.text(font, Overlay::kTextColour, 2 * kPadding, kPadding + font.descent, line.c_str());

@@ -27,6 +27,8 @@ class StatusLine {
     // Frames a second over the last second of drawing, when known.
     bool rateKnown;
     double framesPerSecond;
+    // The flight is paused (Space): the phase is followed by ", paused".
+    bool paused = false;
   };
 
   // Pixels of the line: its veil's height from the window's bottom edge, and the room between
@@ -41,10 +43,19 @@ class StatusLine {
   // The reading now, from the shell's globals, the world and the frame count.
   static Reading read();
   // The line for a reading, e.g.
-  // "flying  height 4.0  heading 30  range 10.0/86  101 rpm  60 fps"; "--" for a rate not known.
+  // "flying  height 4.0  heading 30  range 10.0/86  101 rpm  60 fps"; "--" for a rate not known;
+  // "flying, paused  height 4.0  ..." while paused.
   static std::string text(const Reading& reading);
+  // The same in at most `maxChars` characters: where the whole line is longer, the fields least
+  // needed are left out, the frames a second first, then the rotor speed, the heading, the range
+  // and the height; the phase always stays.
+  static std::string text(const Reading& reading, int maxChars);
+  // How many characters of the line's font fit a window `width` pixels wide, with the room the
+  // line keeps at its left and right.
+  static int charsAcross(int width);
 
-  // Draws read()'s line over whatever the frame holds, across the bottom of the viewport.
+  // Draws read()'s line over whatever the frame holds, across the bottom of the viewport, as
+  // much of it as the viewport's width holds.
   static void draw();
 };
 

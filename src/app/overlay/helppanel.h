@@ -10,7 +10,8 @@ void toggleHelp();
 // always, a gamepad's or a joystick's only while one is plugged in.
 bool helpListsRow(int row);
 
-// Draws the panel over whatever the frame holds, into the top left corner of the viewport. Every
+// Draws the panel over whatever the frame holds, into the top left corner of the viewport, laid
+// out to fit it (CHelpLayout.h) above the status line when that is shown. Every
 // GL state it touches is put back, so the scene beneath it, and every frame after it, is drawn as
 // if it had never been there.
 void drawHelpPanel();

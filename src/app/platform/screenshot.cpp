@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "app/CNoticeBoard.h"
+#include "app/platform/clock.h"
 #include "app/platform/pngwrite.h"
 
 namespace {
@@ -48,6 +52,16 @@ std::FILE* createNumberedFile(const std::string& folder, std::string& path, std:
 
 }  // namespace
 
+std::string workingFolder() {
+  char* here = getcwd(nullptr, 0);
+  if (here == nullptr) {
+    return "the working directory";
+  }
+  const std::string folder = here;
+  std::free(here);
+  return folder;
+}
+
 void requestScreenshot() {
   gRequested = true;
 }
@@ -60,13 +74,21 @@ void saveRequestedScreenshot() {
   std::string error;
   const std::string path =
       saveScreenshot("", glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), error);
+  // The window says it too, with the folder's full path: a program started from a desktop's menu
+  // has a terminal nobody sees and a working directory its user may not know.
+  const std::string folder = workingFolder();
   if (path.empty()) {
     std::fprintf(stderr, "Error: Could not save a screenshot in the working directory: %s.\n",
                  error.c_str());
+    NoticeBoard::post("Could not save a screenshot in " + folder + ": " + error,
+                      millisecondClock());
   } else {
     std::printf("Screenshot saved: %s\n", path.c_str());
     std::fflush(stdout);
+    NoticeBoard::post("Screenshot saved: " + folder + "/" + path, millisecondClock());
   }
+  // The frame just drawn is the screenshot's, without the notice: the next one shows it.
+  glutPostRedisplay();
 }
 
 std::string saveScreenshot(const std::string& folder, int width, int height, std::string& error) {

@@ -10,8 +10,12 @@ void requestScreenshot();
 
 // Called by display() after the frame is drawn and before the swap: if a screenshot was asked
 // for, saves the back buffer and prints the file's name, or a message on standard error if it
-// could not be written. The program goes on either way.
+// could not be written, and posts the same with the folder's full path as a notice for the
+// window (app/CNoticeBoard.h), which the next frame shows. The program goes on either way.
 void saveRequestedScreenshot();
+
+// The working directory's absolute path, or "the working directory" when it cannot be told.
+std::string workingFolder();
 
 // Saves the `width` x `height` back buffer as a new numbered PNG in `folder`. Answers the file's
 // path, or an empty string with `error` set to what went wrong.

@@ -1,5 +1,6 @@
-// The keyboard as X has it: how the server reports its auto-repeat, and which arrow keys and
-// modifiers are down right now, whichever window has the focus.
+// The keyboard as X has it: how the server reports its auto-repeat, which arrow keys and
+// modifiers are down right now, whichever window has the focus, and the letter keys on layouts
+// without Latin letters.
 #ifndef HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
 #define HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H
 
@@ -19,5 +20,13 @@ struct ArrowKeysNow {
 };
 // Reads them from the server. False, with nothing read, without a display.
 bool readArrowKeys(ArrowKeysNow& now);
+
+// Letter keys on any layout (CLetterKeys.h): a key whose active layout gives a letter of another
+// script reaches the keyboard callback as the Latin letter it stands for, as X gives a Latin
+// layout's letters. X is asked to give that letter's text for each such key symbol, on the
+// window's own connection, so freeglut hands it over like any other; whatever X gives for
+// every other key stays as it is. The keyboard is read again whenever X says its layouts have
+// changed (setxkbmap, a new keyboard). Needs the window.
+void setUpLetterKeys();
 
 #endif  // HOVERDRIFT_APP_PLATFORM_XKEYBOARD_H

@@ -8,6 +8,7 @@
 
 #include "app/controls.h"
 #include "app/platform/CGamepads.h"
+#include "app/platform/geometry.h"
 
 #ifndef HOVERDRIFT_VERSION
 #error "the build hands the version over as HOVERDRIFT_VERSION"
@@ -47,6 +48,25 @@ bool readDeadZone(const char* value, double* share) {
   }
   *share = percent / 100.0;
   return true;
+}
+
+const char kGeometryOption[] = "-geometry";
+
+// What is wrong with a -geometry value, or an empty string when GLUT may have it.
+std::string geometryError(const char* value, const GeometrySize& size) {
+  const std::string quoted = std::string("'") + value + "'";
+  if (!size.parsed) {
+    return "option '-geometry' needs a geometry WIDTHxHEIGHT+X+Y such as 600x600+100+100, not " +
+           quoted;
+  }
+  if ((size.hasWidth && size.width == 0) || (size.hasHeight && size.height == 0)) {
+    return "option '-geometry' asks for a window of 0 pixels: " + quoted;
+  }
+  if (size.width > kLargestWindowSide || size.height > kLargestWindowSide) {
+    return "option '-geometry' asks for more than " + std::to_string(kLargestWindowSide) +
+           " pixels a side: " + quoted;
+  }
+  return "";
 }
 
 template <std::size_t N>
@@ -111,6 +131,16 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
       if (i + 1 >= *argc) {
         fail(std::string("option '") + arg + "' needs a value");
       } else {
+        if (std::strcmp(arg, kGeometryOption) == 0) {
+          const GeometrySize size = parseGeometrySize(argv[i + 1]);
+          const std::string error = geometryError(argv[i + 1], size);
+          if (!error.empty()) {
+            fail(error);
+          }
+          geometry_ = argv[i + 1];
+          geometryWidth_ = size.hasWidth ? size.width : 0;
+          geometryHeight_ = size.hasHeight ? size.height : 0;
+        }
         argv[kept++] = argv[i];
         argv[kept++] = argv[++i];
       }
@@ -124,6 +154,19 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
   }
   *argc = kept;
   argv[kept] = nullptr;
+}
+
+bool CommandLine::fitsScreen(int screenWidth, int screenHeight) {
+  if (geometryWidth_ <= static_cast<unsigned long>(std::max(screenWidth, 0)) &&
+      geometryHeight_ <= static_cast<unsigned long>(std::max(screenHeight, 0))) {
+    return true;
+  }
+  if (action_ == Action::kRun) {
+    action_ = Action::kUsageError;
+    error_ = "option '-geometry' asks for more than the screen's " + std::to_string(screenWidth) +
+             " x " + std::to_string(screenHeight) + " pixels: '" + geometry_ + "'";
+  }
+  return false;
 }
 
 int CommandLine::finish() const {
@@ -163,7 +206,7 @@ std::string CommandLine::helpText() {
       "  --textures DIR  read the seven textures from DIR\n"
       "  --fullscreen    start full screen (f or F11 leaves it)\n"
       "  --fps           print the frames a second every five seconds while drawing\n"
-      "  --demo          fly a tour by itself until any key or mouse button takes over\n"
+      "  --demo          fly a tour by itself until a key that flies or a click takes over\n"
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --dead-zone PERCENT\n"
       "                  how far a gamepad's stick moves before it counts, in percent of\n"

@@ -7,14 +7,17 @@
 //   --textures DIR    read the seven textures from DIR (also --textures=DIR)
 //   --fullscreen      open the window full screen
 //   --fps             print the frames a second to standard output every five seconds of drawing
-//   --demo            fly a tour by itself until any key or mouse button takes over
+//   --demo            fly a tour by itself until a key that flies or a click takes over
 //   --mute            start with the rotor sound muted (m unmutes it)
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
 //                     from 0 to 90 (15 unless given; also --dead-zone=PCT)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
-// is a usage error: the usage on standard error, status 2.
+// is a usage error: the usage on standard error, status 2. So is a -geometry GLUT would turn into
+// a crash or an X error: a value that is no geometry as X reads it, a side of 0, or a side of
+// more than kLargestWindowSide pixels here, and of more than the screen once the display is open
+// (fitsScreen).
 #ifndef HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
 #define HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
 
@@ -25,6 +28,10 @@
 // texture that cannot be loaded.
 constexpr int kCommandLineDoneStatus = 0;
 constexpr int kUsageErrorStatus = 2;
+
+// The most pixels a side of the window may have before the screen is known: Mesa draws into at
+// most 16384 x 16384 (GL_MAX_VIEWPORT_DIMS), and no screen is larger.
+constexpr unsigned long kLargestWindowSide = 16384;
 
 class CommandLine {
  public:
@@ -54,6 +61,11 @@ class CommandLine {
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
 
+  // Once the display is open: false, and the action a usage error, when -geometry asks for a
+  // window wider or higher than the screen of `screenWidth` x `screenHeight` pixels. True when
+  // it fits, or when no -geometry gives a size.
+  bool fitsScreen(int screenWidth, int screenHeight);
+
   // For any action but kRun: prints what that action prints (the help or the version on standard
   // output; the error and the usage on standard error) and answers the status to exit with.
   int finish() const;
@@ -73,6 +85,10 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
+  // The last -geometry, the one GLUT goes by, as given, and the sides it names (0 where none).
+  std::string geometry_;
+  unsigned long geometryWidth_ = 0;
+  unsigned long geometryHeight_ = 0;
 };
 
 #endif  // HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H

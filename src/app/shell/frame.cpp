@@ -1,6 +1,6 @@
 // One frame: the projection and the camera from the globals, then the scene, the helicopter's
-// shadow, the help panel and the status line when they are shown and a screenshot when one was
-// asked for, then the swap.
+// shadow, the help panel, the status line, the demo's line and a notice when they are shown, and a
+// screenshot when one was asked for, then the swap.
 // Every frame is counted, for the frames a second.
 #include "app/shell/frame.h"
 
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "app/overlay/CDemoLine.h"
+#include "app/overlay/CNoticeLine.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/framecount.h"
 #include "app/overlay/helppanel.h"
@@ -43,9 +45,17 @@ void display() {
   if (helpShown()) {
     drawHelpPanel();
   }
+  // From the window's bottom edge up: the status line, the demo's line, the newest notice.
+  int bottom = 0;
   if (StatusLine::shown()) {
     StatusLine::draw();
+    bottom += StatusLine::veilHeight();
   }
+  if (DemoLine::shown()) {
+    DemoLine::draw(bottom);
+    bottom += DemoLine::height();
+  }
+  NoticeLine::draw(bottom);
   saveRequestedScreenshot();
 
   glFlush();

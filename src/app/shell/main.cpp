@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // myWorld, with the whole helicopter and the light, was built by static initialisation.
   // The program's own options come first and leave GLUT's in argv: --help and --version, a wrong
   // command line and missing textures all answer before anything needs a display.
-  const CommandLine options(&argc, argv);
+  CommandLine options(&argc, argv);
   if (options.action() != CommandLine::Action::kRun) {
     return options.finish();
   }
@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
   // the ones freeglut meets inside glutInit.
   installXErrorHandler(argc, argv);
   glutInit(&argc, argv);
+  // GLUT has read -geometry and opened the display, but made no window yet: one larger than the
+  // screen is refused here as a wrong command line, before X or the GL driver fail over it.
+  if (!options.fitsScreen(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT))) {
+    return options.finish();
+  }
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutCreateWindow(kWindowTitle);
   if (options.fullScreen()) {
@@ -51,15 +56,20 @@ int main(int argc, char** argv) {
   menu();
 
   glutDisplayFunc(display);
-  glutMotionFunc(mouseMotion);
-  // The key and button callbacks end the demo flight and keep the held arrows, then hand over to
-  // mouseAction, keyboardAction and processSpecialKeys.
+  glutMotionFunc(pointerMoved);
+  // The key and button callbacks end the demo flight (unless they only look) and keep the held
+  // arrows, then hand over to mouseAction, keyboardAction, processSpecialKeys and mouseMotion.
   glutMouseFunc(mouseButton);
   glutKeyboardFunc(keyPressed);
   glutSpecialFunc(specialKeyPressed);
   glutSpecialUpFunc(specialKeyReleased);
   glutMenuStatusFunc(menuStatus);
+  // Iconified or wholly hidden, the program pauses by itself.
+  glutWindowStatusFunc(windowStatus);
   setUpKeyRepeat();
+  // Letter keys on layouts without Latin letters (Russian, Greek, ...) act as the letters they
+  // stand for.
+  setUpLetterKeys();
   glutReshapeFunc(reshape);
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
   if (options.demo()) {

@@ -271,7 +271,7 @@ class PanelShape : public AppWindow, public ::testing::WithParamInterface<ShapeC
   }
 };
 
-TEST_P(PanelShape, ThePanelKeepsItsPlaceAndSizeAndItsVeilDarkensTheSceneBeneathByAFixedShare) {
+TEST_P(PanelShape, ThePanelKeepsItsPlaceAndSizeWhereItFitsAndItsVeilDarkensTheSceneByAFixedShare) {
   const ShapeCase c = GetParam();
   ASSERT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
   const PanelSeen usual = panelNow("panel_shape_usual");
@@ -285,11 +285,22 @@ TEST_P(PanelShape, ThePanelKeepsItsPlaceAndSizeAndItsVeilDarkensTheSceneBeneathB
   const std::string name =
       "panel_shape_" + std::to_string(c.width) + "x" + std::to_string(c.height);
   const PanelSeen seen = panelNow(name);
-  EXPECT_EQ(seen.left, usual.left);
-  EXPECT_EQ(seen.fromTop, usual.fromTop);
-  // As wide and high as in the usual window, unless the window's edge cuts it off.
-  EXPECT_EQ(seen.right, std::min(usual.right, c.width - 1));
-  EXPECT_EQ(seen.height, std::min(usual.height, c.height - usual.fromTop));
+  if (usual.right < c.width - usual.left && usual.fromTop + usual.height <= c.height - 10) {
+    // Where the usual panel fits, as wide and high as in the usual window and in its place.
+    EXPECT_EQ(seen.left, usual.left);
+    EXPECT_EQ(seen.fromTop, usual.fromTop);
+    EXPECT_EQ(seen.right, usual.right);
+    EXPECT_EQ(seen.height, usual.height);
+  } else {
+    // Where it does not, a smaller one inside the window, no farther from its corner.
+    EXPECT_GT(seen.left, 0);
+    EXPECT_LE(seen.left, usual.left);
+    EXPECT_GT(seen.fromTop, 0);
+    EXPECT_LE(seen.fromTop, usual.fromTop);
+    EXPECT_LT(seen.right, c.width - 1);
+    EXPECT_LT(seen.fromTop + seen.height, c.height);
+    EXPECT_TRUE(seen.right < usual.right || seen.height < usual.height);
+  }
   EXPECT_GT(seen.veil, (seen.right - seen.left + 1) * seen.height * 7 / 10);
   EXPECT_GT(seen.text, 500);
 }

@@ -1,0 +1,332 @@
+#include "app/overlay/CHelpLayout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "app/controls.h"
+
+const char* const HelpLayout::kTitle = "Controls";
+
+namespace {
+
+constexpr int kColumnGap = 2;    // characters between an input and its effect beside it
+constexpr int kColumnsGap = 3;   // characters between two columns of controls
+constexpr int kUnderIndent = 2;  // characters an effect under its input is indented
+
+enum class Arrangement { kBeside, kUnder };
+
+struct Form {
+  const OverlayFont* font;
+  int margin, padding;
+  int columns;
+  bool brief;
+  Arrangement arrangement;
+};
+
+constexpr int kM = HelpLayout::kMargin, kP = HelpLayout::kPadding;
+constexpr int kTm = HelpLayout::kTightMargin, kTp = HelpLayout::kTightPadding;
+const OverlayFont* const kLarge = &Overlay::kPanelFont;
+const OverlayFont* const kSmall = &Overlay::kLineFont;
+const OverlayFont* const kTight = &Overlay::kTightFont;
+constexpr Arrangement kBeside = Arrangement::kBeside;
+constexpr Arrangement kUnder = Arrangement::kUnder;
+
+// The most columns of controls a wide window gets.
+constexpr int kMostColumns = 4;
+
+// In the order they are tried: the first that holds every control wins. After the usual panel
+// and the same in the smaller font, the tight forms: the effects in full, then brief, then brief
+// under their inputs, each in one column and then in more.
+std::vector<Form> formsInOrder() {
+  std::vector<Form> forms = {{kLarge, kM, kP, 1, false, kBeside},
+                             {kSmall, kM, kP, 1, false, kBeside}};
+  for (int columns = 1; columns <= kMostColumns; columns++) {
+    forms.push_back({kTight, kTm, kTp, columns, false, kBeside});
+  }
+  for (const Arrangement arrangement : {kBeside, kUnder}) {
+    for (int columns = 1; columns <= kMostColumns; columns++) {
+      forms.push_back({kTight, kTm, kTp, columns, true, arrangement});
+    }
+  }
+  return forms;
+}
+
+// Where none holds them all: the brief forms, which show the most.
+std::vector<Form> smallestForms() {
+  std::vector<Form> forms;
+  for (const Arrangement arrangement : {kBeside, kUnder}) {
+    for (int columns = 1; columns <= kMostColumns; columns++) {
+      forms.push_back({kTight, kTm, kTp, columns, true, arrangement});
+    }
+  }
+  return forms;
+}
+
+// `text` in lines of at most `width` characters, broken at its spaces; no lines at all when one
+// word is longer than that.
+std::vector<std::string> wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) {
+      continue;
+    }
+    if (static_cast<int>(word.size()) > width) {
+      return {};
+    }
+    if (line.empty()) {
+      line = word;
+    } else if (static_cast<int>(line.size() + 1 + word.size()) <= width) {
+      line += " " + word;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// One control's lines in its column: each piece on line `line` of the block, `column`
+// characters from the column's left.
+struct Piece {
+  int line;
+  int column;
+  std::string text;
+};
+struct Block {
+  int lines = 0;
+  int width = 0;  // characters
+  std::vector<Piece> pieces;
+};
+
+// The control's block in a column `columnChars` wide, or one with no lines when it does not fit.
+Block blockOf(const ControlLine& control, const Form& form, int inputWidth, int columnChars) {
+  Block block;
+  const std::string input = control.input;
+  const std::string effect = form.brief ? control.brief : control.effect;
+  const int effectColumn =
+      form.arrangement == Arrangement::kBeside ? inputWidth + kColumnGap : kUnderIndent;
+  const std::vector<std::string> effectLines = wrap(effect, columnChars - effectColumn);
+  if (effectLines.empty() || static_cast<int>(input.size()) > columnChars) {
+    return block;
+  }
+  block.pieces.push_back({0, 0, input});
+  const int firstEffectLine = form.arrangement == Arrangement::kBeside ? 0 : 1;
+  for (std::size_t i = 0; i < effectLines.size(); i++) {
+    block.pieces.push_back({firstEffectLine + static_cast<int>(i), effectColumn, effectLines[i]});
+  }
+  block.lines = firstEffectLine + static_cast<int>(effectLines.size());
+  for (const Piece& piece : block.pieces) {
+    block.width = std::max(block.width, piece.column + static_cast<int>(piece.text.size()));
+  }
+  return block;
+}
+
+// The blocks of the controls in `rows` (of kControls) for a form in a window whose text may take
+// `innerChars` characters across; empty when one of them does not fit.
+std::vector<Block> blocksOf(const Form& form, int innerChars, const std::vector<int>& rows) {
+  const int columnChars = (innerChars - (form.columns - 1) * kColumnsGap) / form.columns;
+  int inputWidth = 0;
+  for (int row : rows) {
+    inputWidth = std::max(inputWidth, static_cast<int>(std::strlen(kControls[row].input)));
+  }
+  std::vector<Block> blocks;
+  for (int row : rows) {
+    Block block = blockOf(kControls[row], form, inputWidth, columnChars);
+    if (block.lines == 0) {
+      return {};
+    }
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// The first `count` blocks, in order, shared out over at most `columns` columns of at most
+// `lines` lines each; the index of each column's first block, or nothing when they do not fit.
+std::vector<int> shareOut(const std::vector<Block>& blocks, int count, int columns, int lines) {
+  std::vector<int> starts;
+  int used = lines;  // so that the first block opens a column
+  for (int i = 0; i < count; i++) {
+    if (blocks[i].lines > lines) {
+      return {};
+    }
+    if (used + blocks[i].lines > lines) {
+      if (static_cast<int>(starts.size()) == columns) {
+        return {};
+      }
+      starts.push_back(i);
+      used = 0;
+    }
+    used += blocks[i].lines;
+  }
+  return starts;
+}
+
+// The fewest lines the tallest column can have for the first `count` blocks in `columns`
+// columns, and how they are shared out; 0 lines when not even `most` lines hold them.
+int tallestColumn(const std::vector<Block>& blocks, int count, int columns, int most,
+                  std::vector<int>* starts) {
+  for (int lines = 1; lines <= most; lines++) {
+    *starts = shareOut(blocks, count, columns, lines);
+    if (!starts->empty() || count == 0) {
+      return lines;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+HelpLayout::HelpLayout(int width, int height, int bottomTaken, bool padRows) {
+  for (int i = 0; i < kControlCount; i++) {
+    if (padRows || !kControls[i].pad) {
+      rows_.push_back(i);
+    }
+  }
+  const int listed = controlsListed();
+  const int titleChars = static_cast<int>(std::strlen(kTitle));
+  struct Choice {
+    const Form* form = nullptr;
+    std::vector<Block> blocks;
+    std::vector<int> starts;
+    int shown = 0;
+    int tallest = 0;  // lines of the tallest column
+  };
+  const auto roomFor = [&](const Form& form, int* chars, int* lines) {
+    const int room = 2 * (form.margin + form.padding);
+    *chars = (width - room) / form.font->charWidth;
+    *lines = std::max(0, height - bottomTaken - room) / form.font->lineHeight;
+  };
+
+  static const std::vector<Form> kForms = formsInOrder();
+  static const std::vector<Form> kSmallestForms = smallestForms();
+  Choice choice;
+  for (const Form& form : kForms) {
+    int chars = 0, lines = 0;
+    roomFor(form, &chars, &lines);
+    // The title takes the first line.
+    if (chars < titleChars || lines < 2) {
+      continue;
+    }
+    std::vector<Block> blocks = blocksOf(form, chars, rows_);
+    if (blocks.empty()) {
+      continue;
+    }
+    std::vector<int> starts;
+    const int tallest = tallestColumn(blocks, listed, form.columns, lines - 1, &starts);
+    if (tallest > 0) {
+      choice = {&form, std::move(blocks), std::move(starts), listed, tallest};
+      break;
+    }
+  }
+  bool more = false;
+  if (choice.form == nullptr) {
+    // Too small for every control: as many as fit, the title above them and a line below that
+    // says how many more there are.
+    for (const Form& form : kSmallestForms) {
+      int chars = 0, lines = 0;
+      roomFor(form, &chars, &lines);
+      if (chars < titleChars || lines < 3) {
+        continue;
+      }
+      std::vector<Block> blocks = blocksOf(form, chars, rows_);
+      if (blocks.empty()) {
+        continue;
+      }
+      for (int count = listed - 1; count > choice.shown; count--) {
+        std::vector<int> starts = shareOut(blocks, count, form.columns, lines - 2);
+        if (!starts.empty()) {
+          int tallest = 0;
+          for (std::size_t c = 0; c < starts.size(); c++) {
+            const int end = c + 1 < starts.size() ? starts[c + 1] : count;
+            int columnLines = 0;
+            for (int i = starts[c]; i < end; i++) {
+              columnLines += blocks[i].lines;
+            }
+            tallest = std::max(tallest, columnLines);
+          }
+          choice = {&form, blocks, std::move(starts), count, tallest};
+          break;
+        }
+      }
+    }
+    if (choice.form == nullptr) {
+      return;  // not even the title and one control: no panel
+    }
+    more = true;
+  }
+
+  const Form& form = *choice.form;
+  font_ = form.font;
+  columns_ = form.columns;
+  brief_ = form.brief;
+  controlsShown_ = choice.shown;
+  const int cw = font_->charWidth;
+  const int lh = font_->lineHeight;
+
+  // Each column as wide as its widest block.
+  std::vector<int> columnWidths;
+  for (std::size_t c = 0; c < choice.starts.size(); c++) {
+    const int end = c + 1 < choice.starts.size() ? choice.starts[c + 1] : choice.shown;
+    int widest = 0;
+    for (int i = choice.starts[c]; i < end; i++) {
+      widest = std::max(widest, choice.blocks[i].width);
+    }
+    columnWidths.push_back(widest);
+  }
+  std::string moreText;
+  if (more) {
+    const int hidden = listed - choice.shown;
+    moreText = "+" + std::to_string(hidden) + " more in a larger window";
+    int chars = 0, lines = 0;
+    roomFor(form, &chars, &lines);
+    if (static_cast<int>(moreText.size()) > chars) {
+      moreText = "+" + std::to_string(hidden) + " more";
+    }
+  }
+  int textChars = std::max(titleChars, static_cast<int>(moreText.size()));
+  int across = 0;
+  for (std::size_t c = 0; c < columnWidths.size(); c++) {
+    across += columnWidths[c] + (c > 0 ? kColumnsGap : 0);
+  }
+  textChars = std::max(textChars, across);
+  const int textLines = 1 + choice.tallest + (more ? 1 : 0);
+
+  left_ = form.margin;
+  top_ = height - form.margin;
+  right_ = left_ + 2 * form.padding + textChars * cw;
+  bottom_ = top_ - 2 * form.padding - textLines * lh;
+
+  const int textLeft = left_ + form.padding;
+  const auto baselineOf = [&](int line) {
+    return top_ - form.padding - lh + font_->descent - line * lh;
+  };
+  lines_.push_back({textLeft, baselineOf(0), kTitle, true, -1});
+  int columnLeft = textLeft;
+  for (std::size_t c = 0; c < choice.starts.size(); c++) {
+    const int end = c + 1 < choice.starts.size() ? choice.starts[c + 1] : choice.shown;
+    int line = 1;
+    for (int i = choice.starts[c]; i < end; i++) {
+      for (const Piece& piece : choice.blocks[i].pieces) {
+        lines_.push_back({columnLeft + piece.column * cw, baselineOf(line + piece.line), piece.text,
+                          false, rows_[i]});
+      }
+      line += choice.blocks[i].lines;
+    }
+    columnLeft += (columnWidths[c] + kColumnsGap) * cw;
+  }
+  if (more) {
+    lines_.push_back({textLeft, baselineOf(textLines - 1), moreText, false, -1});
+  }
+}

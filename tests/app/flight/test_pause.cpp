@@ -1,0 +1,292 @@
+// The pause, in a real GLUT window with the step loop's own timers: while paused no step runs and
+// no timer is armed for one, a take-off paused half-way needs the same steps to the top as one
+// never paused and ends where it would have, the rotors do not jump when it goes on, the status
+// line says so, the keys that fly do nothing but say so while the camera's keys still act, and
+// the window iconified or wholly covered pauses it until Space.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/CNoticeBoard.h"
+#include "app/flight/CFlightState.h"
+#include "app/flight/steps.h"
+#include "app/input/input.h"
+#include "app/overlay/CStatusLine.h"
+#include "app/overlay/helppanel.h"
+#include "app/platform/clock.h"
+#include "support/AppState.h"
+#include "support/GlTestWindow.h"
+
+// Every timer GLUT is asked for, counted on its way (linked with --wrap=glutTimerFunc).
+namespace {
+int gTimersArmed = 0;
+}  // namespace
+extern "C" void __real_glutTimerFunc(unsigned int, void (*)(int), int);
+extern "C" void __wrap_glutTimerFunc(unsigned int ms, void (*callback)(int), int value) {
+  gTimersArmed++;
+  __real_glutTimerFunc(ms, callback, value);
+}
+
+namespace {
+
+using apptest::helicopterPosition;
+using apptest::Vec3;
+
+void drawNothing() {}
+
+// GLUT's loop for `ms` milliseconds of wall-clock time: every timer due meanwhile fires.
+void runTheLoopFor(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// What a step would change.
+struct Flight {
+  GLfloat helispeed, height, vangle;
+  Vec3 place;
+  Matrix rotor;
+};
+Flight now() {
+  return {helispeed, height, vangle, helicopterPosition(), myWorld.myHelicopter->mainRotor->MC};
+}
+void expectSame(const Flight& a, const Flight& b) {
+  EXPECT_EQ(a.helispeed, b.helispeed);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_EQ(a.vangle, b.vangle);
+  EXPECT_EQ(a.place.x, b.place.x);
+  EXPECT_EQ(a.place.y, b.place.y);
+  EXPECT_EQ(a.place.z, b.place.z);
+  // The rotor's own matrix, entry by entry: after many turns it is orthonormal only to a rounding,
+  // so the angle between two equal ones need not come out 0.
+  for (int row = 0; row < 4; row++) {
+    for (int col = 0; col < 4; col++) {
+      EXPECT_EQ(a.rotor.mat[row][col], b.rotor.mat[row][col]) << row << ", " << col;
+    }
+  }
+}
+
+// Steps run one by one until the take-off hands over to flying; the count, or -1.
+int stepsToTheTop() {
+  for (int steps = 1; steps <= 1000; steps++) {
+    runStep();
+    if (FlightState::phase() == FlightPhase::Flying) {
+      return steps;
+    }
+  }
+  return -1;
+}
+
+class Pause : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testgl::resetState();
+    // Frames are not what is looked at here; a notice drawn would arm its own timer.
+    glutDisplayFunc(drawNothing);
+    apptest::resetApp();
+    setMillisecondClockOffset(0);
+  }
+  void TearDown() override {
+    setMillisecondClockOffset(0);
+    apptest::resetApp();
+    if (StatusLine::shown()) {
+      StatusLine::toggle();
+    }
+  }
+};
+
+TEST_F(Pause, SpaceTogglesItAndItIsOffAtStart) {
+  EXPECT_FALSE(paused());
+  keyPressed(kPauseKey, 0, 0);
+  EXPECT_TRUE(paused());
+  keyPressed(kPauseKey, 0, 0);
+  EXPECT_FALSE(paused());
+  // Any input's pause calls the same: a second pause changes nothing.
+  setPaused(true);
+  setPaused(true);
+  EXPECT_TRUE(paused());
+  togglePause();
+  EXPECT_FALSE(paused());
+}
+
+TEST_F(Pause, WhilePausedNoStepRunsAndNoTimerIsArmed) {
+  keyboardAction('t', 0, 0);
+  runTheLoopFor(300);
+  const Flight running = now();
+  ASSERT_GT(running.helispeed, kTakeOffStartSpeed) << "the steps never ran";
+
+  keyboardAction(kPauseKey, 0, 0);
+  const Flight atPause = now();
+  const int timersBefore = gTimersArmed;
+  runTheLoopFor(600);
+  EXPECT_EQ(gTimersArmed, timersBefore) << "a timer was armed while paused";
+  expectSame(atPause, now());
+  EXPECT_EQ(FlightState::phase(), FlightPhase::TakingOff);
+
+  keyboardAction(kPauseKey, 0, 0);
+  runTheLoopFor(300);
+  EXPECT_GT(helispeed, atPause.helispeed) << "the steps never ran again";
+}
+
+TEST_F(Pause, AnArrowHeldWhilePausedStartsNoSteps) {
+  keyboardAction(kPauseKey, 0, 0);
+  // As the key callback holds an arrow (CTRL pans the target, which a pause allows) and wakes the
+  // steps; held past the delay, it would pan on every step.
+  const int timersBefore = gTimersArmed;
+  const Vec3 target = apptest::reference();
+  heldKeys().setModifiers(GLUT_ACTIVE_CTRL);
+  ASSERT_TRUE(heldKeys().press(GLUT_KEY_LEFT));
+  wakeSteps();
+  runTheLoopFor(800);
+  EXPECT_EQ(gTimersArmed, timersBefore);
+  EXPECT_EQ(heldKeys().heldSteps(GLUT_KEY_LEFT), 0) << "steps ran while paused";
+  EXPECT_EQ(apptest::reference().x, target.x);
+  heldKeys().releaseAll();
+}
+
+TEST_F(Pause, ATakeOffPausedHalfWayNeedsTheSameStepsToTheTopAndEndsWhereItWould) {
+  keyboardAction('t', 0, 0);
+  const int unpaused = stepsToTheTop();
+  ASSERT_EQ(unpaused, 331);
+  const Flight top = now();
+
+  // In the spin-up and in the climb.
+  for (const int before : {150, 280}) {
+    SCOPED_TRACE(before);
+    apptest::resetApp();
+    keyboardAction('t', 0, 0);
+    for (int i = 0; i < before; i++) {
+      runStep();
+    }
+    keyboardAction(kPauseKey, 0, 0);
+    runTheLoopFor(200);
+    keyboardAction(kPauseKey, 0, 0);
+    EXPECT_EQ(before + stepsToTheTop(), unpaused);
+    const Flight after = now();
+    EXPECT_EQ(after.height, top.height);
+    EXPECT_EQ(after.helispeed, top.helispeed);
+    EXPECT_EQ(after.vangle, top.vangle);
+    EXPECT_EQ(after.place.y, top.place.y);
+  }
+}
+
+TEST_F(Pause, TheRotorsGoOnFromWhereTheyStoodHoweverLongThePause) {
+  keyboardAction('t', 0, 0);
+  ASSERT_GT(stepsToTheTop(), 0);
+  runStep();
+  const Matrix before = myWorld.myHelicopter->mainRotor->MC;
+  const Milliseconds real0 = millisecondClock();
+  keyboardAction(kPauseKey, 0, 0);
+  // A pause of a minute and a half, and a little real time.
+  setMillisecondClockOffset(90 * 1000);
+  runTheLoopFor(50);
+  keyboardAction(kPauseKey, 0, 0);
+  runStep();
+  const double elapsed = static_cast<double>(millisecondClock() - 90 * 1000 - real0);
+  // The turn of the real time between the two steps, a tick either way; without the pause left
+  // out it would be the most a step turns, 1500 ticks' worth.
+  EXPECT_LE(apptest::turnDegrees(before, myWorld.myHelicopter->mainRotor->MC),
+            (elapsed + 2) * helispeed);
+}
+
+TEST_F(Pause, TheStatusLineSaysPaused) {
+  keyboardAction(kPauseKey, 0, 0);
+  StatusLine::Reading r = StatusLine::read();
+  EXPECT_TRUE(r.paused);
+  EXPECT_EQ(StatusLine::text(r).compare(0, 18, "grounded, paused  "), 0) << StatusLine::text(r);
+  // The phase and the pause are the field left longest in a narrow window.
+  EXPECT_EQ(StatusLine::text(r, 16), "grounded, paused");
+  keyboardAction(kPauseKey, 0, 0);
+  r = StatusLine::read();
+  EXPECT_FALSE(r.paused);
+  EXPECT_EQ(StatusLine::text(r).compare(0, 10, "grounded  "), 0) << StatusLine::text(r);
+}
+
+TEST_F(Pause, TheKeysThatFlyDoNothingButSaySoAndTheCameraStaysFree) {
+  keyboardAction(kPauseKey, 0, 0);
+  keyboardAction('t', 0, 0);
+  EXPECT_EQ(FlightState::phase(), FlightPhase::Grounded);
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()), "Paused: Space resumes");
+  NoticeBoard::clear();
+  keyboardAction('l', 0, 0);
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()), "Paused: Space resumes");
+
+  // The zoom, the aim, the drag and the panel act.
+  const GLfloat view = vangle;
+  keyboardAction('x', 0, 0);
+  EXPECT_EQ(vangle, view + 1);
+  mouseButton(kWheelForwardButton, GLUT_DOWN, 0, 0);
+  EXPECT_EQ(vangle, view);
+  const Vec3 eyeBefore = apptest::eye();
+  mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+  pointerMoved(140, 100);
+  mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 140, 100);
+  EXPECT_NE(apptest::eye().x, eyeBefore.x) << "the drag did not orbit the camera";
+  keyboardAction('h', 0, 0);
+  EXPECT_TRUE(helpShown());
+  keyboardAction('h', 0, 0);
+  EXPECT_TRUE(paused());
+}
+
+struct HiddenCase {
+  const char* name;
+  int status;  // GLUT's window status that hides the window
+};
+
+class PauseWhenHidden : public Pause, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(PauseWhenHidden, ItPausesByItselfAndStaysPausedWhenShownUntilSpace) {
+  keyboardAction('t', 0, 0);
+  windowStatus(GetParam().status);
+  EXPECT_TRUE(paused());
+  const Flight hidden = now();
+  runTheLoopFor(200);
+  expectSame(hidden, now());
+  // Shown again: still paused, and the window says why.
+  NoticeBoard::clear();
+  windowStatus(GLUT_FULLY_RETAINED);
+  EXPECT_TRUE(paused());
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()),
+            "Paused while the window was hidden: Space resumes");
+  runTheLoopFor(200);
+  expectSame(hidden, now());
+  // Said once: the next change of visibility says nothing more.
+  NoticeBoard::clear();
+  windowStatus(GLUT_PARTIALLY_RETAINED);
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()), "");
+  keyboardAction(kPauseKey, 0, 0);
+  EXPECT_FALSE(paused());
+  runTheLoopFor(200);
+  EXPECT_GT(helispeed, hidden.helispeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hidden, PauseWhenHidden,
+                         ::testing::Values(HiddenCase{"iconified", GLUT_HIDDEN},
+                                           HiddenCase{"covered", GLUT_FULLY_COVERED}),
+                         [](const ::testing::TestParamInfo<HiddenCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(Pause, AWindowShownAgainAfterSpaceSaysNothing) {
+  windowStatus(GLUT_HIDDEN);
+  keyboardAction(kPauseKey, 0, 0);
+  EXPECT_FALSE(paused());
+  NoticeBoard::clear();
+  windowStatus(GLUT_FULLY_RETAINED);
+  EXPECT_FALSE(paused());
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()), "");
+  // Paused by Space, a window hidden and shown again keeps the pause and says nothing of hiding.
+  keyboardAction(kPauseKey, 0, 0);
+  windowStatus(GLUT_HIDDEN);
+  NoticeBoard::clear();
+  windowStatus(GLUT_FULLY_RETAINED);
+  EXPECT_TRUE(paused());
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()), "");
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+// The help panel and the status line in windows of every shape from 200 x 150 to 1920 x 1080, in
+// a real GLUT window resized by the X server: every letter they draw lies inside the window (GL's
+// feedback mode reports where each glyph goes, also one the window's edge would cut), the panel
+// keeps above the status line, a control's words are all there however the panel wraps them, and
+// a window too small for every control says how many it leaves out. At the default 600 x 600 the
+// panel is the one it always was, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/overlay/CHelpLayout.h"
+#include "app/overlay/COverlay.h"
+#include "app/overlay/CStatusLine.h"
+#include "app/overlay/helppanel.h"
+#include "app/platform/window.h"
+#include "app/project_main.h"
+#include "support/AppState.h"
+#include "support/Feedback.h"
+#include "support/GlTestWindow.h"
+
+namespace {
+
+// Resizes the test window through the X server, as a window manager does, and lets GLUT deliver
+// the resize to the program's reshape callback. False if it never arrived.
+bool resizeByX(int width, int height) {
+  glutReshapeFunc(reshape);
+  Display* dpy = glXGetCurrentDisplay();
+  XResizeWindow(dpy, glXGetCurrentDrawable(), width, height);
+  XSync(dpy, False);
+  return testgl::pumpUntil(
+      [&] {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        return viewport[2] == width && viewport[3] == height;
+      },
+      std::chrono::seconds(10));
+}
+
+// Where GL puts each glyph the drawing sends (support/Feedback.h).
+std::vector<std::pair<float, float>> glyphPositions(void (*draw)()) {
+  std::vector<std::pair<float, float>> glyphs;
+  for (const testgl::FeedbackGlyph& g : testgl::captureGlyphs(draw)) {
+    glyphs.emplace_back(g.x, g.y);
+  }
+  return glyphs;
+}
+
+// A line's box: from its descent below the baseline to a line's height above that; the font's
+// letters lie within it.
+bool boxInside(const OverlayFont& font, float x, float baseline, int chars, int width, int height) {
+  return x >= 0 && x + chars * font.charWidth <= width && baseline - font.descent >= 0 &&
+         baseline - font.descent + font.lineHeight <= height;
+}
+
+struct FitCase {
+  int width, height;
+  // Every control of the table fits: in the window, and above the status line.
+  bool allControls, allAboveTheLine;
+};
+
+std::string nameOf(const FitCase& c) {
+  return std::to_string(c.width) + "x" + std::to_string(c.height);
+}
+
+class OverlayFit : public ::testing::TestWithParam<FitCase> {
+ protected:
+  static void SetUpTestSuite() {
+    testgl::resetState();
+    init();
+  }
+  void SetUp() override {
+    testgl::resetState();
+    apptest::resetApp();
+  }
+  void TearDown() override {
+    if (helpShown()) {
+      toggleHelp();
+    }
+    if (StatusLine::shown()) {
+      StatusLine::toggle();
+    }
+    EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    apptest::resetApp();
+  }
+};
+
+// The words of a text, in order.
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> result;
+  std::string word;
+  while (in >> word) {
+    result.push_back(word);
+  }
+  return result;
+}
+
+// Where the fonts' letters put ink about their raster position, at most: from 3 rows below it
+// to 10 above (9 x 15; 8 x 13 from 2 below to 8 above), and at least 8 columns to its right.
+constexpr int kInkBelow = 3, kInkAbove = 10, kNarrowestGlyph = 8;
+
+bool inkInside(const std::pair<float, float>& glyph, int width, int bottom, int top) {
+  return glyph.first >= 0 && glyph.first + kNarrowestGlyph <= width &&
+         glyph.second - kInkBelow >= bottom && glyph.second + kInkAbove < top;
+}
+
+TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
+  const FitCase c = GetParam();
+  ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
+  display();
+  for (const bool withLine : {false, true}) {
+    SCOPED_TRACE(withLine ? "with the status line" : "alone");
+    if (withLine != StatusLine::shown()) {
+      StatusLine::toggle();
+    }
+    // Above the status line's veil when that is shown.
+    const int bottom = withLine ? StatusLine::veilHeight() : 0;
+    const auto glyphs = glyphPositions(drawHelpPanel);
+    EXPECT_GT(glyphs.size(), 0u);
+    int outside = 0;
+    for (const auto& g : glyphs) {
+      outside += !inkInside(g, c.width, bottom, c.height);
+    }
+    EXPECT_EQ(outside, 0) << "of " << glyphs.size() << " glyphs of the panel";
+  }
+  const auto glyphs = glyphPositions(StatusLine::draw);
+  EXPECT_GT(glyphs.size(), 0u);
+  int outside = 0;
+  for (const auto& g : glyphs) {
+    outside += !inkInside(g, c.width, 0, StatusLine::veilHeight());
+  }
+  EXPECT_EQ(outside, 0) << "of " << glyphs.size() << " glyphs of the status line";
+  if (HasFailure()) {
+    toggleHelp();
+    display();
+    ADD_FAILURE() << testgl::savePng(testgl::readBack(GL_BACK, c.width, c.height),
+                                     "overlay_fit_glyphs_" + nameOf(c));
+  }
+}
+
+TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
+  const FitCase c = GetParam();
+  ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
+  display();
+  // The panel alone and above the status line; the status line alone and below the panel. And
+  // the panel as a keyboard's user sees it, and with a gamepad's rows (a pad plugged in): the
+  // window's size decides the form for the one as for the other.
+  for (const bool padRows : {false, true}) {
+    for (const bool withLine : {false, true}) {
+      SCOPED_TRACE(withLine ? "with the status line" : "alone");
+      SCOPED_TRACE(padRows ? "with the pad's rows" : "without the pad's rows");
+      const int taken = withLine ? StatusLine::veilHeight() : 0;
+      const HelpLayout layout(c.width, c.height, taken, padRows);
+      const OverlayFont& font = layout.font();
+
+      // The layout: the veil and every line inside the window, the veil above the status line.
+      ASSERT_FALSE(layout.lines().empty());
+      EXPECT_GE(layout.left(), 0);
+      EXPECT_LE(layout.right(), c.width);
+      EXPECT_GE(layout.bottom(), taken);
+      EXPECT_LE(layout.top(), c.height);
+      std::size_t letters = 0;
+      for (const HelpLayout::Line& line : layout.lines()) {
+        EXPECT_TRUE(boxInside(font, line.x, line.baseline, static_cast<int>(line.text.size()),
+                              c.width, c.height))
+            << "\"" << line.text << "\" at (" << line.x << ", " << line.baseline << ")";
+        EXPECT_GE(line.x, layout.left());
+        EXPECT_LE(line.x + static_cast<int>(line.text.size()) * font.charWidth, layout.right());
+        EXPECT_GE(line.baseline - font.descent, layout.bottom());
+        letters += line.text.size();
+      }
+
+      // Every control shown has all its words, the input's first and then the effect's.
+      std::vector<std::vector<std::string>> shownWords(kControlCount);
+      for (const HelpLayout::Line& line : layout.lines()) {
+        if (line.control >= 0) {
+          for (const std::string& w : words(line.text)) {
+            shownWords[line.control].push_back(w);
+          }
+        }
+      }
+      int listed = 0;  // the rows listed before row i
+      for (int i = 0; i < kControlCount; i++) {
+        if (kControls[i].pad && !padRows) {
+          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " is a pad's, not listed";
+          continue;
+        }
+        if (listed++ >= layout.controlsShown()) {
+          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " was to be left out";
+          continue;
+        }
+        std::vector<std::string> expected = words(kControls[i].input);
+        for (const std::string& w :
+             words(layout.brief() ? kControls[i].brief : kControls[i].effect)) {
+          expected.push_back(w);
+        }
+        EXPECT_EQ(shownWords[i], expected) << "control " << i;
+      }
+      EXPECT_EQ(layout.controlsListed(), listed);
+      if (!padRows) {
+        EXPECT_LT(listed, kControlCount);
+      } else {
+        EXPECT_EQ(listed, kControlCount);
+      }
+      // With the pad's rows more may be left out than the case says of the keyboard's.
+      const bool all = withLine ? c.allAboveTheLine : c.allControls;
+      if (all && !padRows) {
+        EXPECT_EQ(layout.controlsShown(), listed);
+      } else if (!all || layout.controlsShown() < listed) {
+        EXPECT_GT(layout.controlsShown(), 0);
+        EXPECT_LT(layout.controlsShown(), listed);
+        const std::string more = "+" + std::to_string(listed - layout.controlsShown()) + " more";
+        EXPECT_EQ(layout.lines().back().text.compare(0, more.size(), more), 0)
+            << "the last line is \"" << layout.lines().back().text << "\"";
+      }
+
+      // What GL draws: as many glyphs as the layout has letters, each inside the window. (The
+      // panel draws the pad's rows only with a pad plugged in: this test has none.)
+      if (padRows) {
+        continue;
+      }
+      if (withLine != StatusLine::shown()) {
+        StatusLine::toggle();
+      }
+      const auto glyphs = glyphPositions(drawHelpPanel);
+      EXPECT_EQ(glyphs.size(), letters) << "glyphs were left out or added";
+      for (const auto& g : glyphs) {
+        EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
+            << "a glyph at (" << g.first << ", " << g.second << ")";
+      }
+    }
+  }
+
+  // The status line: as many of its fields as the width holds, every glyph inside the window.
+  const std::string line = StatusLine::text(StatusLine::read(), StatusLine::charsAcross(c.width));
+  EXPECT_LE(2 * StatusLine::kPadding + static_cast<int>(line.size()) * Overlay::kLineFont.charWidth,
+            c.width - 2 * StatusLine::kPadding)
+      << line;
+  if (c.width >= testgl::kWindowSize) {
+    EXPECT_EQ(line, StatusLine::text(StatusLine::read()));
+  }
+  const auto glyphs = glyphPositions(StatusLine::draw);
+  EXPECT_EQ(glyphs.size(), line.size()) << line;
+  for (const auto& g : glyphs) {
+    EXPECT_TRUE(boxInside(Overlay::kLineFont, g.first, g.second, 1, c.width, c.height))
+        << "a glyph at (" << g.first << ", " << g.second << ")";
+  }
+
+  // The picture, to look at when something above fails.
+  if (HasFailure()) {
+    if (!helpShown()) {
+      toggleHelp();
+    }
+    display();
+    ADD_FAILURE() << testgl::savePng(testgl::readBack(GL_BACK, c.width, c.height),
+                                     "overlay_fit_" + nameOf(c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OverlayFit,
+    ::testing::Values(FitCase{200, 150, false, false}, FitCase{300, 200, false, false},
+                      FitCase{320, 240, false, false}, FitCase{240, 320, false, false},
+                      FitCase{200, 1080, true, true}, FitCase{400, 300, true, false},
+                      FitCase{450, 900, true, true}, FitCase{480, 640, true, true},
+                      FitCase{640, 240, true, true}, FitCase{640, 480, true, true},
+                      FitCase{600, 600, true, true}, FitCase{800, 250, true, true},
+                      FitCase{800, 600, true, true}, FitCase{1024, 768, true, true},
+                      FitCase{1280, 720, true, true}, FitCase{1920, 150, true, true},
+                      FitCase{1920, 1080, true, true}),
+    [](const ::testing::TestParamInfo<FitCase>& test) { return nameOf(test.param); });
+
+// --- At the default size ------------------------------------------------------------------------
+
+// The panel as it was drawn before it learnt to fit smaller windows: the panel's font, each
+// control on a line, ten pixels from the window's corner and ten from the veil's edge.
+void drawThePanelAsItWas() {
+  const Overlay overlay;
+  const OverlayFont& font = Overlay::kPanelFont;
+  const GLfloat titleColour[3] = {1.0f, 0.85f, 0.3f};
+  int inputColumn = 0;
+  int effectColumn = 0;
+  int rows = 0;
+  for (int i = 0; i < kControlCount; i++) {
+    if (kControls[i].pad) {
+      continue;  // a gamepad's rows are listed only while one is plugged in
+    }
+    inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(kControls[i].input)));
+    effectColumn = std::max(effectColumn, static_cast<int>(std::strlen(kControls[i].effect)));
+    rows++;
+  }
+  const int width = 2 * 10 + (inputColumn + 2 + effectColumn) * font.charWidth;
+  const int height = 2 * 10 + (rows + 1) * font.lineHeight;
+  const int left = 10;
+  const int top = overlay.height() - 10;
+  overlay.veil(left, top - height, left + width, top);
+  int baseline = top - 10 - font.lineHeight + font.descent;
+  overlay.text(font, titleColour, left + 10, baseline, "Controls");
+  for (int i = 0; i < kControlCount; i++) {
+    if (kControls[i].pad) {
+      continue;
+    }
+    baseline -= font.lineHeight;
+    overlay.text(font, Overlay::kTextColour, left + 10, baseline, kControls[i].input);
+    overlay.text(font, Overlay::kTextColour, left + 10 + (inputColumn + 2) * font.charWidth,
+                 baseline, kControls[i].effect);
+  }
+}
+
+using OverlayFitDefault = OverlayFit;
+
+TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
+  for (const bool withLine : {false, true}) {
+    SCOPED_TRACE(withLine ? "with the status line" : "alone");
+    if (withLine != StatusLine::shown()) {
+      StatusLine::toggle();
+    }
+    beginFrame();
+    myWorld.drawObject(textures);
+    drawThePanelAsItWas();
+    const testgl::Image before = testgl::readBack(GL_BACK);
+    beginFrame();
+    myWorld.drawObject(textures);
+    drawHelpPanel();
+    const testgl::Image now = testgl::readBack(GL_BACK);
+    EXPECT_TRUE(before.rgb == now.rgb) << testgl::savePng(before, "overlay_fit_panel_as_it_was")
+                                       << " " << testgl::savePng(now, "overlay_fit_panel_now");
+  }
+}
+
+// --- The status line's fields -------------------------------------------------------------------
+
+TEST(StatusLineFit, ALineTooLongForTheWindowLeavesOutTheFieldsLeastNeededFirst) {
+  const StatusLine::Reading r{FlightPhase::TakingOff, 2.0, 30, 10, 100.6, true, 59.6};
+  struct Step {
+    const char* line;
+  };
+  // Each line is the longest that fits in its own length and no fewer characters.
+  const Step steps[] = {
+      {"taking off  height 2.0  heading 30  range 10.0/86  101 rpm  60 fps"},
+      {"taking off  height 2.0  heading 30  range 10.0/86  101 rpm"},
+      {"taking off  height 2.0  heading 30  range 10.0/86"},
+      {"taking off  height 2.0  range 10.0/86"},
+      {"taking off  height 2.0"},
+      {"taking off"},
+  };
+  for (const Step& s : steps) {
+    const int length = static_cast<int>(std::strlen(s.line));
+    EXPECT_EQ(StatusLine::text(r, length), s.line);
+    EXPECT_EQ(StatusLine::text(r, length + 1), s.line) << "one character more changes nothing";
+  }
+  EXPECT_EQ(StatusLine::text(r, 9), "taking of") << "the phase is cut only where nothing else fits";
+  EXPECT_EQ(StatusLine::text(r), steps[0].line);
+}
+
+TEST(StatusLineFit, AtEveryWidthTheLineKeepsItsRoomOnBothSides) {
+  // The longest readings the flight gives.
+  const StatusLine::Reading readings[] = {
+      {FlightPhase::TakingOff, 10.0, 359, 85.9, 101, true, 999},
+      {FlightPhase::Landing, -0.04, 359.6, 85.94, 12.4, false, 0},
+  };
+  for (const StatusLine::Reading& r : readings) {
+    for (int width = 100; width <= 2000; width++) {
+      const std::string line = StatusLine::text(r, StatusLine::charsAcross(width));
+      EXPECT_LE(2 * StatusLine::kPadding + static_cast<int>(line.size()) * 8,
+                width - 2 * StatusLine::kPadding)
+          << width << ": " << line;
+      if (width >= 600) {
+        EXPECT_EQ(line, StatusLine::text(r)) << width;
+      }
+    }
+  }
+}
+
+}  // namespace
