@@ -27,7 +27,6 @@ constexpr Uint32 kIgnoredEvents[] = {
     SDL_JOYBALLMOTION,
     SDL_JOYBATTERYUPDATED,
     SDL_CONTROLLERAXISMOTION,
-    SDL_CONTROLLERBUTTONUP,
     SDL_CONTROLLERDEVICEADDED,
     SDL_CONTROLLERDEVICEREMOVED,
     SDL_CONTROLLERDEVICEREMAPPED,
@@ -116,6 +115,9 @@ void Gamepads::poll() {
           break;
         case SDL_CONTROLLERBUTTONDOWN:
           pressed(e.cbutton.which, true, e.cbutton.button);
+          break;
+        case SDL_CONTROLLERBUTTONUP:
+          released(e.cbutton.which, e.cbutton.button);
           break;
         case SDL_JOYBUTTONDOWN:
           pressed(e.jbutton.which, false, e.jbutton.button);
@@ -222,11 +224,31 @@ void Gamepads::letGo(Pad& pad) {
   pad = Pad();
 }
 
+void Gamepads::released(SDL_JoystickID id, int button) {
+  Pad* pad = find(id);
+  if (pad != nullptr && button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) {
+    pad->down &= ~(1u << button);
+  }
+}
+
 void Gamepads::pressed(SDL_JoystickID id, bool mapped, int button) {
-  const Pad* pad = find(id);
+  Pad* pad = find(id);
   // A mapped pad's presses come twice, as the joystick's and as the controller's: the mapped ones
   // are read.
-  if (pad == nullptr || (pad->controller != nullptr) != mapped || pressCount_ == kMaxPresses) {
+  if (pad == nullptr || (pad->controller != nullptr) != mapped) {
+    return;
+  }
+  if (mapped) {
+    // SDL 2.26 makes a controller's events in a watch on the joystick's, and adds that watch once
+    // more each time its game-controller subsystem starts while another part of the process holds
+    // the joystick subsystem: one press can then come as several events. A press needs a release
+    // before the next, so a button down already is the same press.
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX || (pad->down & (1u << button)) != 0) {
+      return;
+    }
+    pad->down |= 1u << button;
+  }
+  if (pressCount_ == kMaxPresses) {
     return;
   }
   PadButton which;

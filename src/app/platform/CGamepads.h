@@ -95,11 +95,13 @@ class Gamepads {
     SDL_GameController* controller = nullptr;  // a mapped pad, or null
     SDL_Joystick* joystick = nullptr;          // the joystick beneath it, or the unmapped one
     std::string name;
+    unsigned int down = 0;  // a mapped pad's buttons down, a bit for each SDL_GameControllerButton
   };
 
   void plugged(int deviceIndex);
   void pulledOut(SDL_JoystickID id);
   void pressed(SDL_JoystickID id, bool mapped, int button);
+  void released(SDL_JoystickID id, int button);
   void readSticks();
   Pad* find(SDL_JoystickID id);
   void letGo(Pad& pad);

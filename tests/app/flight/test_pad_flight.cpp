@@ -399,7 +399,8 @@ TEST_F(AppGamepad, TheHelpPanelListsThePadsRowsOnlyWhileAPadIsPluggedIn) {
   EXPECT_EQ(panelBottom(), without);
 }
 
-// --- The step loop's timers ----------------------------------------------------------------------
+// --- The step loop's timers and the pause
+// ----------------------------------------------------------------------
 
 // The timers armed since `from` with `callback`, or with any other callback.
 int armingsOf(std::size_t from, void (*callback)(int), bool other = false) {
@@ -459,6 +460,45 @@ TEST_F(AppGamepad, WithNoPadOnlyASlowLookRunsAndAPadPluggedInIsSeenStanding) {
   pumpFor(1000);
   EXPECT_EQ(armingsOf(from, look, true), 0);
   EXPECT_GE(armingsOf(from, look), 3);
+}
+
+// Paused, no step runs: the pad's buttons are looked at, ten times a second and with no step
+// timer, and its sticks move nothing; Start resumes, and the sticks fly again.
+TEST_F(AppGamepad, PausedAPadsSticksMoveNothingAndStartResumes) {
+  flyingAt(kStart);
+  VirtualPad& pad = plug();
+  pumpFor(100);
+  setPaused(true);
+  pumpFor(100);
+  const Flight still = flightNow();
+  pad.setAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::kAxisMin);
+  pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTX, testpad::kAxisMax);
+  const std::size_t from = gArmings.size();
+  pumpFor(1000);
+  EXPECT_EQ(difference(flightNow(), still), 0) << "a stick moved the helicopter while paused";
+  // Only the look at the buttons, kPadPausedInterval apart.
+  ASSERT_FALSE(gArmings.size() == from) << "nothing looks at the pad's buttons";
+  void (*look)(int) = gArmings.back().callback;
+  EXPECT_EQ(armingsOf(from, look, true), 0) << "a step timer while paused";
+  EXPECT_GE(armingsOf(from, look), 8);
+  EXPECT_LE(armingsOf(from, look), 11);
+  for (std::size_t i = from; i < gArmings.size(); i++) {
+    EXPECT_EQ(gArmings[i].milliseconds, kPadPausedInterval);
+  }
+  // B pressed while paused lands nothing (as l does).
+  pad.click(SDL_CONTROLLER_BUTTON_B);
+  pumpFor(300);
+  EXPECT_EQ(FlightState::phase(), FlightPhase::Flying);
+  EXPECT_TRUE(paused());
+  pad.click(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(testgl::pumpUntil([] { return !paused(); }, std::chrono::milliseconds(1000)))
+      << "Start did not resume";
+  pumpFor(200);
+  EXPECT_GT(difference(flightNow(), still), 1) << "the sticks do not fly after the pause";
+  // And Start pauses again.
+  pad.click(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(testgl::pumpUntil([] { return paused(); }, std::chrono::milliseconds(1000)));
+  setPaused(false);
 }
 
 // Last: once the pads are stopped here, this program's loop has no SDL any more.

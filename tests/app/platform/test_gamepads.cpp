@@ -358,6 +358,21 @@ TEST_F(GamepadsTest, AGamepadsButtonsArePressesSinceTheLastPollInTheirOrder) {
   EXPECT_EQ(pads_.pressCount(), 0);
 }
 
+// SDL adds its controllers' event watch again each time their subsystem starts while the
+// joystick subsystem is held elsewhere (here by the test): a press still counts once.
+TEST_F(GamepadsTest, APressCountsOnceAfterTheSubsystemsStartedAgain) {
+  for (int i = 0; i < 3; i++) {
+    pads_.stop();
+    ASSERT_TRUE(pads_.start(kD));
+  }
+  VirtualPad& pad = plug("Test Pad");
+  pads_.poll();
+  pad.click(SDL_CONTROLLER_BUTTON_START);
+  pad.click(SDL_CONTROLLER_BUTTON_A);
+  pads_.poll();
+  EXPECT_EQ(presses(), (std::vector<PadButton>{PadButton::kStart, PadButton::kA}));
+}
+
 TEST_F(GamepadsTest, AFlightSticksButtonsOneAndTwoAreAAndB) {
   VirtualPad& stick = plug("Test Stick", VirtualPad::Kind::kFlightStick, 4, 4);
   pads_.poll();
