@@ -467,7 +467,9 @@ TEST_F(AppGamepad, WithNoPadOnlyASlowLookRunsAndAPadPluggedInIsSeenStanding) {
 TEST_F(AppGamepad, PausedAPadsSticksMoveNothingAndStartResumes) {
   flyingAt(kStart);
   VirtualPad& pad = plug();
-  pumpFor(100);
+  // While the steps run, a look armed before them finds them running and is not armed again: the
+  // pause alone must arm the next.
+  pumpFor(kPadWatchInterval + 100);
   setPaused(true);
   pumpFor(100);
   const Flight still = flightNow();
