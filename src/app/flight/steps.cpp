@@ -202,7 +202,8 @@ void onPadButton(PadButtonAction action) {
 void runStep() {
   pollPads();
   if (gPaused) {
-    // A pad's button has paused (Start): nothing more moves in this step.
+    // Paused, by a pad's Start in this very poll (the loop runs no step while paused otherwise):
+    // nothing more moves in this step.
     return;
   }
   DemoFlight& demo = demoFlight();
