@@ -9,10 +9,13 @@
 // scene and draw-cache tests feed back tens of thousands of primitives), and one drawable's pixel
 // buffers at each GLUT shutdown (the main-loop tests leave glutMainLoop once per test). Only stacks
 // that run through the driver are matched; a leak of ours, such as a part never deleted, is still
-// reported.
+// reported. And libdbus (1.14), which SDL2 connects to the session bus with when the pads' tests
+// start its joystick subsystem: with no session bus and an X display set, libdbus's failed try to
+// start one through dbus-launch loses the 1 KB buffer it read the answer into (tests/lsan.supp).
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"
-         "leak:libgallium\n";
+         "leak:libgallium\n"
+         "leak:libdbus-1.so\n";
 }
 #endif
 
