@@ -1,21 +1,31 @@
 // The frame benchmark: how long the real program takes to draw one frame of the real scene in its
-// real 600 x 600 GLUT window, with display lists (the program as it runs) and with the literal
-// drawing that sends every call one by one, against a frame that only clears and swaps.
+// real GLUT window (600 x 600, or each size --size gives), with display lists (the program as it
+// runs) and with the literal drawing that sends every call one by one, against a frame that only
+// clears and swaps.
 //
 // Run it from the build folder, where ./texture/ is:
-//   ./bench/frame_bench [--frames N] [--warmup N] [--cpus LIST] [--hand-overs auto|on|off]
-//                       [--only VIEW literal|lists] [--status-line] [--shadow]
+//   ./bench/frame_bench [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]
+//                       [--hand-overs auto|on|off|both] [--only VIEW literal|lists]
+//                       [--status-line] [--shadow] [--no-breakdown]
+// --size 1920x1080 draws into a window of that size, its viewport and projection set by the
+// program's own reshape callback as the window takes the size; given more than once, every view
+// is measured at each size in turn (the window resized between them, as the f key does) and a
+// last table puts the sizes side by side. The X screen must hold the window where the program
+// opens it, at (100, 100): under Xvfb give it a screen larger than the largest size, such as
+// -screen 0 2200x1300x24.
+// --no-breakdown leaves out the step-by-step frames (half the run).
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // --status-line draws every frame with the status line shown (i in the program), to weigh it;
 // --shadow likewise with the helicopter's shadow (s).
 // --hand-overs forces the glFlush calls inside the frame (DrawCache::handOver) on or off; by
-// default the program's own choice (CHandOverRule.h) holds. The first lines say which way it drew
-// and why. Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS says (default: one per
-// core), so compare LP_NUM_THREADS=2 ./bench/frame_bench with the default. --cpus 0,1 gives the
-// figure of a two-core machine: the process and the rasteriser's threads are held to processors 0
-// and 1, and LP_NUM_THREADS, unless set, becomes the number of processors listed (the same as
-// LP_NUM_THREADS=2 taskset -c 0,1 ./bench/frame_bench). Without a display, run it under
-// xvfb-run -a -s "-screen 0 1280x1024x24".
+// default the program's own choice (CHandOverRule.h) holds; --hand-overs both draws the lists
+// each way in turn, frame by frame, and gives the median ratio of the paired frames. The first
+// lines say which way it drew and why. Mesa's llvmpipe draws with as many threads as LP_NUM_THREADS
+// says (default: one per core), so compare LP_NUM_THREADS=2 ./bench/frame_bench with the default.
+// --cpus 0,1 gives the figure of a two-core machine: the process and the rasteriser's threads are
+// held to processors 0 and 1, and LP_NUM_THREADS, unless set, becomes the number of processors
+// listed (the same as LP_NUM_THREADS=2 taskset -c 0,1 ./bench/frame_bench). Without a display, run
+// it under xvfb-run -a -s "-screen 0 1280x1024x24" (with a larger screen for --size, as above).
 //
 // Every timed frame ends with glFinish before the clock is read, so a figure is the whole work of
 // the frame, the rasteriser threads' included. The breakdown draws the frame's steps one by one
@@ -39,6 +49,7 @@
 
 #include "app/flight/animations.h"
 #include "app/overlay/CStatusLine.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
@@ -112,8 +123,17 @@ int gFrames = 300;
 int gWarmup = 30;
 
 // The drawings compared.
-enum Drawing { kEmpty, kLiteral, kLists, kDrawingCount };
-const char* const kDrawingNames[kDrawingCount] = {"empty", "literal", "lists"};
+// With --hand-overs both, the lists take turns with hand-overs on (kLists), off (kListsOff) and
+// the program's own way (kListsAuto, its trial in the first frames); otherwise only kLists is
+// drawn, the way --hand-overs says.
+enum Drawing { kEmpty, kLiteral, kLists, kListsOff, kListsAuto, kDrawingCount };
+const char* kDrawingNames[kDrawingCount] = {"empty", "literal", "lists", "lists off", "lists auto"};
+bool gBothWays = false;
+
+// The drawings one frame of each takes turns with.
+int drawingsMeasured() {
+  return gBothWays ? kDrawingCount : kListsOff;
+}
 
 // The cheapest frame: clear and swap only.
 void emptyFrame() {
@@ -122,12 +142,35 @@ void emptyFrame() {
   glutSwapBuffers();
 }
 
+// The empty frame's two parts, each timed to its glFinish: the clear (the rasteriser fills every
+// tile with the clear values) and the swap (the back buffer handed to the X server).
+enum EmptyPart { kClear, kSwap, kEmptyPartCount };
+const char* const kEmptyPartNames[kEmptyPartCount] = {"clear", "swap"};
+
+void steppedEmptyFrame(std::vector<Sample>* samples) {
+  Stamp start = now();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  glFinish();
+  samples[kClear].push_back(since(start));
+  start = now();
+  glutSwapBuffers();
+  glFinish();
+  samples[kSwap].push_back(since(start));
+}
+
 // One frame of the drawing, ending in glFinish: the program's own display() for the scene.
 void drawFrame(Drawing drawing) {
   if (drawing == kEmpty) {
     emptyFrame();
   } else {
-    DrawCache::shared().literal = drawing == kLiteral;
+    DrawCache& cache = DrawCache::shared();
+    cache.literal = drawing == kLiteral;
+    if (gBothWays) {
+      cache.handOvers = drawing == kListsOff    ? DrawCache::HandOvers::kOff
+                        : drawing == kListsAuto ? DrawCache::HandOvers::kAuto
+                                                : DrawCache::HandOvers::kOn;
+    }
     display();
   }
   glFinish();
@@ -156,7 +199,11 @@ Step stepOf(World::Step step) {
 }
 
 void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
-  DrawCache::shared().literal = drawing == kLiteral;
+  DrawCache& cache = DrawCache::shared();
+  cache.literal = drawing == kLiteral;
+  if (gBothWays) {
+    cache.handOvers = DrawCache::HandOvers::kOn;
+  }
   Stamp start = now();
   auto endStep = [&](Step step) {
     glFinish();
@@ -180,14 +227,18 @@ void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
 // machine's load falls on all of them alike.
 struct Result {
   Figures frame[kDrawingCount];
+  double offToOn = 0;  // --hand-overs both: median of each frame off / the frame on beside it
   Figures step[kDrawingCount][kStepCount];  // literal and lists only
+  Figures empty[kEmptyPartCount];
 };
+
+bool gBreakdown = true;
 
 Result measure() {
   Result result;
   std::vector<Sample> frames[kDrawingCount];
   for (int i = 0; i < gWarmup + gFrames; i++) {
-    for (int d = 0; d < kDrawingCount; d++) {
+    for (int d = 0; d < drawingsMeasured(); d++) {
       const Stamp start = now();
       drawFrame(static_cast<Drawing>(d));
       if (i >= gWarmup) {
@@ -195,12 +246,29 @@ Result measure() {
       }
     }
   }
-  for (int d = 0; d < kDrawingCount; d++) {
+  for (int d = 0; d < drawingsMeasured(); d++) {
     result.frame[d] = figuresOf(frames[d]);
+  }
+  if (gBothWays) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < frames[kLists].size(); i++) {
+      ratios.push_back(frames[kListsOff][i].wall / frames[kLists][i].wall);
+    }
+    result.offToOn = medianOf(ratios);
+  }
+  if (!gBreakdown) {
+    return result;
   }
 
   std::vector<Sample> steps[kDrawingCount][kStepCount];
+  std::vector<Sample> empty[kEmptyPartCount];
   for (int i = 0; i < gWarmup + gFrames; i++) {
+    if (i == gWarmup) {
+      for (std::vector<Sample>& s : empty) {
+        s.clear();
+      }
+    }
+    steppedEmptyFrame(empty);
     for (int d = kLiteral; d <= kLists; d++) {
       if (i == gWarmup) {
         for (std::vector<Sample>& s : steps[d]) {
@@ -214,6 +282,9 @@ Result measure() {
     for (int s = 0; s < kStepCount; s++) {
       result.step[d][s] = figuresOf(steps[d][s]);
     }
+  }
+  for (int p = 0; p < kEmptyPartCount; p++) {
+    result.empty[p] = figuresOf(empty[p]);
   }
   return result;
 }
@@ -255,6 +326,88 @@ void flyingView() {
 // In the order the views are set up: each changes the scene from the one before.
 const View kViews[] = {{"start", startView}, {"lit", litView}, {"flying", flyingView}};
 constexpr int kViewCount = sizeof(kViews) / sizeof(kViews[0]);
+
+// The camera as the program starts, to begin the views again at the next size.
+struct Camera {
+  GLdouble eye[3];
+  GLfloat ref[3];
+  GLfloat fieldOfView;
+};
+
+Camera cameraNow() {
+  return {{xeye, yeye, zeye}, {xref, yref, zref}, vangle};
+}
+
+// The program's start again: a fresh world with the lighting off, the camera as it started.
+void backToStart(const Camera& start) {
+  myWorld.resetWorld();
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  xeye = start.eye[0];
+  yeye = start.eye[1];
+  zeye = start.eye[2];
+  xref = start.ref[0];
+  yref = start.ref[1];
+  zref = start.ref[2];
+  vangle = start.fieldOfView;
+}
+
+struct Size {
+  int width, height;
+};
+
+// The most pixels a side may have: far beyond any screen, and the window's buffers stay within
+// what llvmpipe allocates.
+constexpr int kLargestSide = 8192;
+
+// Reads "WxH", such as 1920x1080, into `size`; false if `text` is not one.
+bool parseSize(const char* text, Size* size) {
+  int* sides[2] = {&size->width, &size->height};
+  const char* p = text;
+  for (int k = 0; k < 2; k++) {
+    if (*p < '0' || *p > '9') {
+      return false;
+    }
+    long n = 0;
+    while (*p >= '0' && *p <= '9') {
+      n = n * 10 + (*p++ - '0');
+      if (n > kLargestSide) {
+        return false;
+      }
+    }
+    if (n < 1 || *p != (k == 0 ? 'x' : '\0')) {
+      return false;
+    }
+    *sides[k] = static_cast<int>(n);
+    ++p;
+  }
+  return true;
+}
+
+// The size the program's reshape callback was last given, -1 before the first.
+Size gReshaped = {-1, -1};
+
+void reshapeAsTheProgram(int width, int height) {
+  reshape(width, height);
+  gReshaped = {width, height};
+}
+
+// Resizes the window to `size`, as the f key does, and waits until the program's reshape has
+// taken it; false if the X server has not given it within two seconds.
+bool resizeWindow(const Size& size) {
+  if (gReshaped.width != size.width || gReshaped.height != size.height) {
+    glutReshapeWindow(size.width, size.height);
+  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
+  while (gReshaped.width != size.width || gReshaped.height != size.height) {
+    if (Clock::now() > deadline) {
+      return false;
+    }
+    glutMainLoopEvent();
+    usleep(1000);
+  }
+  return true;
+}
 
 // Reads a processor list such as "0,1" or "0-3,8" into `set`; false if `text` is not one.
 bool parseCpuList(const char* text, cpu_set_t* set) {
@@ -315,8 +468,78 @@ bool handOverWay(const char* text, DrawCache::HandOvers* way) {
 }
 
 void printRow(const char* view, const char* drawing, const Figures& f) {
-  std::printf("  %-8s %-8s %9.2f %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
+  std::printf("  %-8s %-9s %9.2f %9.2f %9.2f %9.2f %9.2f\n", view, drawing, f.median, f.min, f.max,
               f.cpu, f.app);
+}
+
+// The ratios of the literal drawing to the lists, and the breakdown of each step, of one size.
+void printDetails(const Result* results) {
+  std::printf("\n  literal / lists, median wall-clock:");
+  for (int v = 0; v < kViewCount; v++) {
+    const Result& r = results[v];
+    std::printf(" %8.2fx", r.frame[kLiteral].median / r.frame[kLists].median);
+  }
+  std::printf("\n  the same less an empty frame:      ");
+  for (int v = 0; v < kViewCount; v++) {
+    const Result& r = results[v];
+    const double empty = r.frame[kEmpty].median;
+    std::printf(" %8.2fx", (r.frame[kLiteral].median - empty) / (r.frame[kLists].median - empty));
+  }
+  std::printf("\n  literal / lists, processor:        ");
+  for (int v = 0; v < kViewCount; v++) {
+    const Result& r = results[v];
+    std::printf(" %8.2fx", r.frame[kLiteral].cpu / r.frame[kLists].cpu);
+  }
+  std::printf("\n  literal / lists, application thread:");
+  for (int v = 0; v < kViewCount; v++) {
+    const Result& r = results[v];
+    std::printf("%8.2fx ", r.frame[kLiteral].app / r.frame[kLists].app);
+  }
+  if (gBothWays) {
+    std::printf("\n  hand-overs off / on, median of paired frames:");
+    for (int v = 0; v < kViewCount; v++) {
+      std::printf(" %8.3fx", results[v].offToOn);
+    }
+  }
+  std::printf("\n  (views in the order");
+  for (const View& view : kViews) {
+    std::printf(" %s", view.name);
+  }
+  std::printf(")\n");
+  if (!gBreakdown) {
+    return;
+  }
+
+  const char* const kClocks[3] = {"wall-clock", "processor (all threads)",
+                                  "application-thread processor"};
+  for (int clock = 0; clock < 3; clock++) {
+    std::printf("\n  breakdown, median %s ms of each step with glFinish after it:\n",
+                kClocks[clock]);
+    std::printf("  %-8s %-8s", "view", "drawing");
+    for (const char* name : kStepNames) {
+      std::printf(" %12s", name);
+    }
+    std::printf(" %9s\n", "sum");
+    for (int v = 0; v < kViewCount; v++) {
+      for (int d = kLiteral; d <= kLists; d++) {
+        std::printf("  %-8s %-8s", kViews[v].name, kDrawingNames[d]);
+        double sum = 0;
+        for (const Figures& f : results[v].step[d]) {
+          const double ms = clock == 0 ? f.median : clock == 1 ? f.cpu : f.app;
+          std::printf(" %12.2f", ms);
+          sum += ms;
+        }
+        std::printf(" %9.2f\n", sum);
+      }
+    }
+  }
+  std::printf("\n  the empty frame's parts, median wall-clock (processor) ms:");
+  for (int p = 0; p < kEmptyPartCount; p++) {
+    // Every view draws the same empty frame: the first view's figures stand for all.
+    const Figures& f = results[0].empty[p];
+    std::printf(" %s %.2f (%.2f)", kEmptyPartNames[p], f.median, f.cpu);
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -327,14 +550,25 @@ int main(int argc, char** argv) {
   bool onlyLiteral = false;
   bool statusLine = false;
   bool shadow = false;
+  std::vector<Size> sizes;
   DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto;
   for (int i = 1; i < argc; i++) {
+    Size size{};
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       gFrames = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--warmup") == 0 && i + 1 < argc) {
       gWarmup = std::max(0, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc) {
       cpus = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+               parseSize(argv[i + 1], &size)) {
+      sizes.push_back(size);
+      ++i;
+    } else if (std::strcmp(argv[i], "--hand-overs") == 0 && i + 1 < argc &&
+               std::strcmp(argv[i + 1], "both") == 0) {
+      gBothWays = true;
+      kDrawingNames[kLists] = "lists on";
+      ++i;
     } else if (std::strcmp(argv[i], "--hand-overs") == 0 && i + 1 < argc &&
                handOverWay(argv[i + 1], &handOvers)) {
       ++i;
@@ -345,13 +579,20 @@ int main(int argc, char** argv) {
       statusLine = true;
     } else if (std::strcmp(argv[i], "--shadow") == 0) {
       shadow = true;
+    } else if (std::strcmp(argv[i], "--no-breakdown") == 0) {
+      gBreakdown = false;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--frames N] [--warmup N] [--cpus LIST] [--hand-overs auto|on|off]\n"
-                   "       [--only VIEW literal|lists] [--status-line] [--shadow]\n",
-                   argv[0]);
+                   "usage: %s [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]\n"
+                   "       [--hand-overs auto|on|off|both] [--only VIEW literal|lists] "
+                   "[--status-line] [--shadow] [--no-breakdown]\n"
+                   "--size wants a width and a height from 1 to %d pixels, such as 1920x1080\n",
+                   argv[0], kLargestSide);
       return 2;
     }
+  }
+  if (sizes.empty()) {
+    sizes.push_back({winWidth, winHeight});
   }
   if (access("./texture/grass.bmp", R_OK) != 0) {
     std::fprintf(stderr, "frame_bench: no ./texture/ here; run it from the build folder.\n");
@@ -380,15 +621,21 @@ int main(int argc, char** argv) {
   CPU_ZERO(&allowed);
   sched_getaffinity(0, sizeof allowed, &allowed);
 
-  // The window as main() opens it.
+  // The window as main() opens it, at the first size, with the program's reshape callback.
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  glutInitWindowPosition(100, 100);
-  glutInitWindowSize(winWidth, winHeight);
+  glutInitWindowPosition(kWindowX, kWindowY);
+  glutInitWindowSize(sizes.front().width, sizes.front().height);
   glutCreateWindow(kWindowTitle);
   glutDisplayFunc([] {});  // frames are drawn by the benchmark itself
+  glutReshapeFunc(reshapeAsTheProgram);
   for (int i = 0; i < 20; i++) {
     glutMainLoopEvent();  // let the window map and take its size
+  }
+  if (!resizeWindow(sizes.front())) {
+    std::fprintf(stderr, "frame_bench: the window did not take the size %dx%d\n",
+                 sizes.front().width, sizes.front().height);
+    return 1;
   }
   glClearColor(0, 0, 0, 1);
   init();
@@ -398,36 +645,52 @@ int main(int argc, char** argv) {
   if (shadow) {
     Shadow::toggle();
   }
+  const Camera start = cameraNow();
 
+  const int screenWidth = glutGet(GLUT_SCREEN_WIDTH), screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("Hoverdrift frame benchmark: %dx%d window, %s\n", winWidth, winHeight,
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("Hoverdrift frame benchmark: %s; X screen %dx%d\n",
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), screenWidth, screenHeight);
   std::printf(
       "LP_NUM_THREADS=%s; %d processors (%s); %d frames per figure after %d warm-up "
       "frames; ms per frame\n",
       threads != nullptr ? threads : "(default)", CPU_COUNT(&allowed),
       cpus != nullptr ? cpus : "not pinned by --cpus", gFrames, gWarmup);
+  for (const Size& size : sizes) {
+    if (kWindowX + size.width > screenWidth || kWindowY + size.height > screenHeight) {
+      std::printf(
+          "note: a %dx%d window at (%d, %d) reaches beyond the screen, which shows only a part of "
+          "it: give the X server a larger screen\n",
+          size.width, size.height, kWindowX, kWindowY);
+    }
+  }
 
   DrawCache& cache = DrawCache::shared();
   cache.handOvers = handOvers;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string chosen = HandOverRule::reason(renderer, threads, CPU_COUNT(&allowed));
-  const bool drawnWithHandOvers = cache.handingOver();
-  std::printf(
-      "hand-overs: %s, %s (the program's choice here: %s)\n", drawnWithHandOvers ? "on" : "off",
-      handOvers == DrawCache::HandOvers::kAuto ? "as the program draws" : "forced", chosen.c_str());
+  const std::string rule = HandOverRule::reason(renderer, threads, CPU_COUNT(&allowed));
+  if (gBothWays) {
+    std::printf("hand-overs: on and off in turn, and the program's way (its rule: %s)\n",
+                rule.c_str());
+  } else if (handOvers == DrawCache::HandOvers::kAuto) {
+    std::printf("hand-overs: as the program draws (%s)\n", cache.handOverChoice().c_str());
+  } else {
+    std::printf("hand-overs: forced %s (the program's rule here: %s)\n",
+                handOvers == DrawCache::HandOvers::kOn ? "on" : "off", rule.c_str());
+  }
 
   if (onlyView != nullptr) {
+    std::printf("window %dx%d\n", sizes.front().width, sizes.front().height);
     for (const View& view : kViews) {
       view.setUp();
       if (std::strcmp(view.name, onlyView) == 0) {
         const Drawing drawing = onlyLiteral ? kLiteral : kLists;
         std::vector<Sample> samples;
         for (int i = 0; i < gWarmup + gFrames; i++) {
-          const Stamp start = now();
+          const Stamp begin = now();
           drawFrame(drawing);
           if (i >= gWarmup) {
-            samples.push_back(since(start));
+            samples.push_back(since(begin));
           }
         }
         printRow(view.name, kDrawingNames[drawing], figuresOf(samples));
@@ -439,67 +702,70 @@ int main(int argc, char** argv) {
   }
 
   // The first frame with lists compiles them.
-  const Stamp start = now();
+  const Stamp begin = now();
   drawFrame(kLists);
-  const double firstFrame = since(start).wall;
-
-  Result results[kViewCount];
-  std::printf("\n  %-8s %-8s %9s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max",
-              "cpu", "app cpu");
-  for (int v = 0; v < kViewCount; v++) {
-    kViews[v].setUp();
-    results[v] = measure();
-    for (int d = 0; d < kDrawingCount; d++) {
-      printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
-    }
-  }
-  cache.literal = false;
-
-  std::printf("\n  literal / lists, median wall-clock:");
-  for (const Result& r : results) {
-    std::printf(" %8.2fx", r.frame[kLiteral].median / r.frame[kLists].median);
-  }
-  std::printf("\n  the same less an empty frame:      ");
-  for (const Result& r : results) {
-    const double empty = r.frame[kEmpty].median;
-    std::printf(" %8.2fx", (r.frame[kLiteral].median - empty) / (r.frame[kLists].median - empty));
-  }
-  std::printf("\n  literal / lists, processor:        ");
-  for (const Result& r : results) {
-    std::printf(" %8.2fx", r.frame[kLiteral].cpu / r.frame[kLists].cpu);
-  }
-  std::printf("\n  literal / lists, application thread:");
-  for (const Result& r : results) {
-    std::printf("%8.2fx ", r.frame[kLiteral].app / r.frame[kLists].app);
-  }
-  std::printf("\n  (views in the order");
-  for (const View& view : kViews) {
-    std::printf(" %s", view.name);
-  }
-  std::printf(")\n  first frame with lists (compiles them): %.1f ms, %d quadric and fan lists\n",
+  const double firstFrame = since(begin).wall;
+  std::printf("first frame with lists (compiles them): %.1f ms, %d quadric and fan lists\n",
               firstFrame, cache.listCount());
 
-  const char* const kClocks[3] = {"wall-clock", "processor (all threads)",
-                                  "application-thread processor"};
-  for (int clock = 0; clock < 3; clock++) {
-    std::printf("\n  breakdown, median %s ms of each step with glFinish after it:\n",
-                kClocks[clock]);
-    std::printf("  %-8s %-8s", "view", "drawing");
-    for (const char* name : kStepNames) {
-      std::printf(" %12s", name);
+  std::vector<std::vector<Result>> bySize;
+  for (const Size& size : sizes) {
+    if (!resizeWindow(size)) {
+      std::fprintf(stderr, "frame_bench: the window did not take the size %dx%d\n", size.width,
+                   size.height);
+      return 1;
     }
-    std::printf(" %9s\n", "sum");
+    backToStart(start);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::printf("\nwindow %dx%d: viewport %dx%d, aspect %.4f\n", size.width, size.height,
+                viewport[2], viewport[3], windowAspect);
+    std::vector<Result> results(kViewCount);
+    std::printf("  %-8s %-9s %9s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max",
+                "cpu", "app cpu");
     for (int v = 0; v < kViewCount; v++) {
-      for (int d = kLiteral; d <= kLists; d++) {
-        std::printf("  %-8s %-8s", kViews[v].name, kDrawingNames[d]);
-        double sum = 0;
-        for (const Figures& f : results[v].step[d]) {
-          const double ms = clock == 0 ? f.median : clock == 1 ? f.cpu : f.app;
-          std::printf(" %12.2f", ms);
-          sum += ms;
-        }
-        std::printf(" %9.2f\n", sum);
+      kViews[v].setUp();
+      results[v] = measure();
+      for (int d = 0; d < drawingsMeasured(); d++) {
+        printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
       }
+    }
+    cache.literal = false;
+    printDetails(results.data());
+    if (gBothWays || handOvers == DrawCache::HandOvers::kAuto) {
+      std::printf("\n  the program's way (lists%s): %s\n", gBothWays ? " auto" : "",
+                  cache.handOverChoice().c_str());
+    }
+    bySize.push_back(results);
+  }
+
+  if (sizes.size() > 1) {
+    std::printf(
+        "\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
+        gBothWays ? "lists on, lists off, lists auto, then literal" : "lists, then literal");
+    std::printf("  %-11s", "size");
+    for (int ways = gBothWays ? 4 : 2; ways > 0; ways--) {
+      for (const View& view : kViews) {
+        std::printf(" %9s", view.name);
+      }
+    }
+    std::printf(" %9s\n", "empty");
+    for (std::size_t k = 0; k < sizes.size(); k++) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%dx%d", sizes[k].width, sizes[k].height);
+      std::printf("  %-11s", name);
+      for (const Result& r : bySize[k]) {
+        std::printf(" %9.2f", r.frame[kLists].median);
+      }
+      for (int d = kListsOff; d <= kListsAuto && gBothWays; d++) {
+        for (const Result& r : bySize[k]) {
+          std::printf(" %9.2f", r.frame[d].median);
+        }
+      }
+      for (const Result& r : bySize[k]) {
+        std::printf(" %9.2f", r.frame[kLiteral].median);
+      }
+      std::printf(" %9.2f\n", bySize[k].front().frame[kEmpty].median);
     }
   }
   return 0;

@@ -2,7 +2,7 @@
 # tests need are installed. As root it installs what is missing; otherwise it prints the command.
 
 # Packages the program needs to build and run.
-HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libpng-dev libx11-dev libopenal-dev"
+HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libpng-dev libx11-dev libopenal-dev libsdl2-dev"
 # And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots,
 # a window manager to run the program under, setxkbmap to give the keyboard other layouts, and
 # gdb for the backtraces of a program that hangs or crashes in a test.

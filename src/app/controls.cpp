@@ -49,6 +49,36 @@ const ControlLine kControls[] = {
      "pause / resume: nothing moves while paused and the rotors fall silent, the camera can still "
      "be dragged and zoomed, and the program pauses by itself while its window is iconified or "
      "hidden"},
+    {"pad left stick", "fly forward, back, left, right", "fly",
+     "on a gamepad, while flying: fly forward, back, left or right along the helicopter's own "
+     "axes, the faster the farther the stick is pushed past its dead zone (15 % of its travel "
+     "unless --dead-zone sets it), pushed all the way as fast as held arrows",
+     true},
+    {"pad right stick", "turn / climb, descend", "turn / climb",
+     "on a gamepad, while flying: pushed left / right it turns left / right, pushed forward / back "
+     "it climbs / descends, in proportion as the left stick flies",
+     true},
+    {"pad triggers", "climb / descend", "climb / descend",
+     "on a gamepad, while flying: the right trigger climbs and the left one descends, in "
+     "proportion as the right stick does",
+     true},
+    {"pad A / B", "take off / land, as t / l", "take off / land",
+     "on a gamepad: A takes off as t does, B lands as l does", true},
+    {"pad Y", "aim the camera, as c", "aim at the helicopter",
+     "on a gamepad: aim the camera at the helicopter as c does", true},
+    {"pad shoulders", "narrow / widen the view, as z / x", "narrow / widen",
+     "on a gamepad: the left shoulder button narrows the view as z does, the right one widens it "
+     "as x does",
+     true},
+    {"pad Back", "show / hide these controls, as h", "these controls",
+     "on a gamepad: show / hide the controls over the scene as h does", true},
+    {"pad Start", "pause / resume, as Space", "pause", "on a gamepad: pause / resume as Space does",
+     true},
+    {"flight stick", "fly, turn, climb, take off, land", "fly, take off, land",
+     "a joystick without a gamepad's mapping: its first two axes fly as the left stick does, a "
+     "twist or third axis turns and a throttle or fourth axis climbs and descends as the right "
+     "stick does (its middle holds the height), button 1 takes off and button 2 lands",
+     true},
     {"Esc", "quit", "quit", "quit, as the menu's \" Quit\" does"},
 };
 const int kControlCount = static_cast<int>(sizeof kControls / sizeof kControls[0]);

@@ -12,6 +12,8 @@ struct ControlLine {
   const char* effect;       // what it does, in a few words
   const char* brief;        // the fewest words that say it, for a help panel in a small window
   const char* description;  // what it does in full, one sentence without its full stop
+  bool pad = false;         // a gamepad's or a joystick's: the help panel lists it only while one
+                            // is plugged in
 };
 
 extern const ControlLine kControls[];

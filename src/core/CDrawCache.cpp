@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <cstdlib>
+
 #include "core/CHandOverRule.h"
 
 namespace {
@@ -108,6 +110,19 @@ void DrawCache::drawFixed(void (*immediate)()) {
   callCompiled(entry->list, immediate);
 }
 
+void DrawCache::chooseHandOvers() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  const int processors = HandOverRule::processorsAllowed();
+  ruleHandsOver_ = HandOverRule::pays(renderer, threads, processors);
+  ruleReason_ = HandOverRule::reason(renderer, threads, processors);
+  trial_.reset();
+  if (HandOverRule::worthTrying(renderer, threads, processors)) {
+    trial_ = std::make_unique<HandOverTrial>(ruleHandsOver_);
+  }
+  handOversChosen_ = true;
+}
+
 bool DrawCache::handingOver() {
   switch (handOvers) {
     case HandOvers::kOn:
@@ -118,10 +133,61 @@ bool DrawCache::handingOver() {
       break;
   }
   if (!handOversChosen_) {
-    handOversPay_ = HandOverRule::paysHere();
-    handOversChosen_ = true;
+    chooseHandOvers();
   }
-  return handOversPay_;
+  return trial_ ? trial_->handsOver() : ruleHandsOver_;
+}
+
+void DrawCache::frameBegins() {
+  timingFrame_ = false;
+  if (literal || handOvers != HandOvers::kAuto) {
+    return;
+  }
+  if (!handOversChosen_) {
+    chooseHandOvers();
+  }
+  if (!trial_ || !trial_->deciding()) {
+    return;
+  }
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (viewport[2] != trialViewport_[0] || viewport[3] != trialViewport_[1]) {
+    // Frames of another size cost another time: what was counted at the old size is dropped.
+    trial_->restart();
+    trialViewport_[0] = viewport[2];
+    trialViewport_[1] = viewport[3];
+  }
+  timingFrame_ = true;
+  frameStart_ = std::chrono::steady_clock::now();
+}
+
+void DrawCache::frameEnds() {
+  if (!timingFrame_) {
+    return;
+  }
+  timingFrame_ = false;
+  // The frame's time is its whole work, the rasteriser's included, with hand-overs or without.
+  glFinish();
+  const std::chrono::duration<double, std::milli> took =
+      std::chrono::steady_clock::now() - frameStart_;
+  trial_->frameDrawn(took.count());
+}
+
+std::string DrawCache::handOverChoice() {
+  if (!handOversChosen_) {
+    chooseHandOvers();
+  }
+  if (!trial_) {
+    return ruleReason_;
+  }
+  return trial_->outcome() + "; the rule's: " + ruleReason_;
+}
+
+void DrawCache::chooseHandOversAgain() {
+  handOversChosen_ = false;
+  trial_.reset();
+  timingFrame_ = false;
+  trialViewport_[0] = trialViewport_[1] = -1;
 }
 
 void DrawCache::handOver() {

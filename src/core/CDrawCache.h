@@ -22,7 +22,12 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "core/CHandOverTrial.h"
 
 // A GLU quadric as the scene draws it: always with smooth normals.
 struct Quadric {
@@ -66,15 +71,32 @@ class DrawCache {
   // step; otherwise it starts only at the frame's end. Pixels and state do not change.
   void handOver();
 
-  // Whether handOver flushes. kAuto: where it pays (HandOverRule), decided at the first frame
-  // drawn; kOn and kOff force a way, for the benchmark and the identity test to compare the two.
+  // Whether handOver flushes. kAuto: where it pays, as the program finds out (below); kOn and
+  // kOff force a way, for the benchmark and the identity test to compare the two.
   enum class HandOvers { kAuto, kOn, kOff };
   HandOvers handOvers = HandOvers::kAuto;
 
   // Whether handOver flushes now (literal mode aside). Needs a current GL context the first time
-  // with kAuto: the choice is made then, from its renderer, and kept for the program's life (it
-  // opens one window; its contexts all come from the same driver).
+  // with kAuto: the rule's choice (HandOverRule) is made then, from its renderer, and where the
+  // rule says the hand-overs may gain (HandOverRule::worthTrying: llvmpipe on a few threads of its
+  // own) the frames that follow try both ways (HandOverTrial) before a way is kept for the
+  // program's life (it opens one window; its contexts all come from the same driver). During the
+  // trial the way changes only between frames.
   bool handingOver();
+
+  // The frame's start and end, around the scene's drawing (World::drawObject). While the trial
+  // decides and the frame is drawn fast with kAuto, frameEnds waits for the rasteriser (glFinish)
+  // and hands the trial the frame's time; a frame at another viewport size than the one before
+  // starts the trial again. Otherwise they do nothing. Pixels and state do not change.
+  void frameBegins();
+  void frameEnds();
+
+  // The way kAuto draws and why: the trial's outcome, or the rule's reason where no trial runs.
+  // Needs a current GL context the first time, as handingOver does.
+  std::string handOverChoice();
+
+  // Forgets the choice: the next frame with kAuto chooses again, trial and all (for the tests).
+  void chooseHandOversAgain();
 
   // The number of display lists compiled so far (the benchmark reports it).
   int listCount() const { return static_cast<int>(quadrics_.size() + fixed_.size()); }
@@ -102,8 +124,17 @@ class DrawCache {
   std::vector<QuadricList> quadrics_;
   std::vector<FixedList> fixed_;
 
+  // kAuto's choice, made at the first frame with kAuto: the rule's way, and the trial where the
+  // rule says one can gain.
+  void chooseHandOvers();
   bool handOversChosen_ = false;
-  bool handOversPay_ = false;  // once chosen
+  bool ruleHandsOver_ = false;
+  std::string ruleReason_;
+  std::unique_ptr<HandOverTrial> trial_;  // null where no trial runs
+  // The frame the trial is timing: when it began and at what viewport size.
+  bool timingFrame_ = false;
+  std::chrono::steady_clock::time_point frameStart_;
+  GLint trialViewport_[2] = {-1, -1};
 };
 
 #endif  // HOVERDRIFT_CORE_CDRAWCACHE_H

@@ -48,6 +48,11 @@ bool HandOverRule::pays(const char* renderer, const char* lpNumThreads, int proc
   return threads >= 1 && threads <= kMostThreadsThatGain && threads < processors;
 }
 
+bool HandOverRule::worthTrying(const char* renderer, const char* lpNumThreads, int processors) {
+  const int threads = rasteriserThreads(lpNumThreads, processors);
+  return names(renderer, "llvmpipe") && threads >= 1 && threads <= kMostThreadsTried;
+}
+
 bool HandOverRule::paysHere() {
   return pays(currentRenderer(), std::getenv("LP_NUM_THREADS"), processorsAllowed());
 }

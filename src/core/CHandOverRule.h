@@ -24,8 +24,12 @@
 // Held to two processors the three threads take turns on them: over six paired rounds on each of
 // two pairs of processors the medians were 0-10 % slower with the hand-overs, 9 % more processor.
 // Two threads are the most measured to gain.
-// The rule is llvmpipe's own thread count, not a timing taken while running: the choice is the
-// same on every run, a busy machine cannot tip it either way, and no frames go into measuring.
+// On the same kind of machine with quiet processors the figures turn: with three or four threads
+// held to four processors the hand-overs were mostly faster, and with two held to two it went
+// either way (docs/performance.md). What decides it is the idle time the machine leaves at the
+// moment, not the thread count, so the program tries both ways in its first frames
+// (HandOverTrial); this rule is the way it keeps where that trial finds no clear winner, and the
+// way it draws from the first frame where no trial runs (worthTrying false).
 #ifndef HOVERDRIFT_CORE_CHANDOVERRULE_H
 #define HOVERDRIFT_CORE_CHANDOVERRULE_H
 
@@ -55,6 +59,18 @@ class HandOverRule {
   // The same for this process: its GL context's renderer (a context must be current), its
   // environment's LP_NUM_THREADS and the processors sched_getaffinity allows it.
   static bool paysHere();
+
+  // Whether the hand-overs can gain anything at all, so that trying both ways is worth the frames
+  // it takes (HandOverTrial): llvmpipe rasterising on one to kMostThreadsTried threads of its own.
+  // Softpipe and llvmpipe without threads draw in the calling thread, and on a graphics card a
+  // flush in the middle of a frame, or the trial's wait for each frame's end, is only cost. With
+  // many threads the rasteriser is quick anyway and each flush wakes them all: with 12 and 15
+  // threads the hand-overs made the frame 35-100 % slower, so trying them would only cost frames.
+  static bool worthTrying(const char* renderer, const char* lpNumThreads, int processors);
+
+  // The most rasteriser threads the hand-overs were measured to gain with (four, on four quiet
+  // processors).
+  static constexpr int kMostThreadsTried = 4;
 
   // One line saying which way and why, such as "on: llvmpipe on 2 rasteriser threads".
   static std::string reason(const char* renderer, const char* lpNumThreads, int processors);

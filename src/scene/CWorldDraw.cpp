@@ -178,6 +178,7 @@ void World::drawObject(GLuint* texture, const std::function<void(Step)>& stepDon
       stepDone(step);
     }
   };
+  cache.frameBegins();
   // The frame's clear, sent before anything of this frame is drawn.
   cache.handOver();
   GLfloat skyTexCoord[4];
@@ -224,6 +225,7 @@ void World::drawObject(GLuint* texture, const std::function<void(Step)>& stepDon
     myLight->draw(texture);
     done(Step::kLight);
   }
+  cache.frameEnds();
 }
 
 void World::drawSky(GLuint* texture) {

@@ -8,6 +8,10 @@
 // or words are wrong, or a row without a case (a control added to the table and not here), fails; a
 // control added later adds a case.
 //
+// The gamepad's and the flight stick's rows are driven through SDL's virtual joysticks, plugged in
+// for the case and pulled out after it, read by the program's own step loop (runStep) as a pad on a
+// USB port is: a button's press arrives through the function the input room hands the loop.
+//
 // The window is moved to the bottom-right of the screen, away from where other test programs
 // open theirs, and given the input focus and the pointer, as test_input does.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
@@ -26,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,6 +45,7 @@
 #include "app/flight/steps.h"
 #include "app/input/input.h"
 #include "app/input/menu.h"
+#include "app/input/padbuttons.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/sound.h"
@@ -50,6 +56,7 @@
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"
 #include "support/RunProgram.h"
+#include "support/VirtualPad.h"
 #include "support/XProgram.h"
 
 namespace {
@@ -98,6 +105,11 @@ void countedMouse(int button, int state, int x, int y) {
 }
 void countedMotion(int x, int y) {
   pointerMoved(x, y);
+  gAfterInput = snapshot();
+  gInputCalls++;
+}
+void countedPadButton(PadButton button) {
+  padButtonPressed(button);
   gAfterInput = snapshot();
   gInputCalls++;
 }
@@ -159,11 +171,14 @@ std::set<std::string> changes(const Snapshot& before, const Snapshot& after) {
 // --- The inputs ----------------------------------------------------------------------------------
 
 struct Input {
-  enum Kind { kKey, kHold, kDrag, kButton, kMenu } kind;
+  enum Kind { kKey, kHold, kDrag, kButton, kMenu, kPadButton, kPadAxis } kind;
   KeySym key;                // kKey, kHold
   std::vector<KeySym> mods;  // kKey, kHold: held while the key is pressed
   int dx;                    // kDrag: pixels the pointer moves right with the left button held
-  int entry;                 // kMenu: the entry chosen, from 0 at the top; kButton: X's button
+  int entry;                 // kMenu: the entry chosen, from 0 at the top; kButton: X's button;
+                             // kPadButton: the pad's button; kPadAxis: the pad's axis
+  int value = 0;             // kPadAxis: the axis's raw value while held
+  bool flightStick = false;  // kPadButton, kPadAxis: a joystick without a mapping, not a gamepad
 };
 Input key(KeySym sym, std::vector<KeySym> mods = {}) {
   return {Input::kKey, sym, std::move(mods), 0, 0};
@@ -181,11 +196,28 @@ Input button(int xButton) {
 Input menuEntry(int entry) {
   return {Input::kMenu, 0, {}, 0, entry};
 }
+// A gamepad's button (SDL_GameControllerButton), pressed and let go.
+Input padButton(int button) {
+  return {Input::kPadButton, 0, {}, 0, button};
+}
+// A gamepad's axis (SDL_GameControllerAxis) held at `value` for kStickSteps steps, then let go.
+Input padAxis(int axis, int value) {
+  return {Input::kPadAxis, 0, {}, 0, axis, value};
+}
+// The same of a flight stick's button (from 0) and axis.
+Input stickButton(int button) {
+  return {Input::kPadButton, 0, {}, 0, button, 0, true};
+}
+Input stickAxis(int axis, int value) {
+  return {Input::kPadAxis, 0, {}, 0, axis, value, true};
+}
 // X numbers the wheel's notches as buttons 4 (forward) and 5 (back).
 constexpr int kXWheelForward = 4;
 constexpr int kXWheelBack = 5;
 // The steps of a hold: the delay, then one second of held motion.
 constexpr int kHoldSteps = kHoldDelaySteps + kStepsPerSecond;
+// The steps a pad's stick is held: a second. A stick has no delay: it moves from its first step.
+constexpr int kStickSteps = kStepsPerSecond;
 
 // A key with its modifiers, pressed and released; answers when freeglut has handed it to the
 // shell's callback.
@@ -251,6 +283,45 @@ void drag(int dx) {
   ASSERT_TRUE(pumpUntil([&] { return gInputCalls == before + 3; })) << "no button release";
 }
 
+// A virtual pad plugged in and taken up by a step of the program's step loop.
+std::unique_ptr<testpad::VirtualPad> plugPad(bool flightStick) {
+  auto pad = std::make_unique<testpad::VirtualPad>(
+      flightStick ? "Test Stick" : "Test Pad",
+      flightStick ? testpad::VirtualPad::Kind::kFlightStick : testpad::VirtualPad::Kind::kGamepad);
+  runStep();
+  EXPECT_EQ(gamepads().count(), 1) << "the pad was not taken up";
+  return pad;
+}
+
+// The pad pulled out, and let go of, before the next case.
+void pullOutPad(std::unique_ptr<testpad::VirtualPad> pad) {
+  pad.reset();
+  gamepads().poll();
+  EXPECT_EQ(gamepads().count(), 0);
+}
+
+void padPress(const Input& input) {
+  std::unique_ptr<testpad::VirtualPad> pad = plugPad(input.flightStick);
+  // A button that does nothing reaches no callback: the shell as it was stands for after it.
+  gAfterInput = snapshot();
+  pad->click(input.entry);
+  runStep();
+  pullOutPad(std::move(pad));
+}
+
+// The axis held through kStickSteps of the program's steps; answers the shell as it was before
+// the stick was let go.
+Snapshot padHold(const Input& input) {
+  std::unique_ptr<testpad::VirtualPad> pad = plugPad(input.flightStick);
+  pad->setAxis(input.entry, input.value);
+  for (int i = 0; i < kStickSteps; i++) {
+    runStep();
+  }
+  const Snapshot held = snapshot();
+  pullOutPad(std::move(pad));
+  return held;
+}
+
 // The menu is chosen from as a user does, with clicks and a look at the menu window, while
 // freeglut opens, draws and closes the menu.
 void chooseFromMenu(int entry) {
@@ -281,10 +352,16 @@ Snapshot give(const Input& input) {
     case Input::kMenu:
       chooseFromMenu(input.entry);
       break;
+    case Input::kPadButton:
+      padPress(input);
+      break;
+    case Input::kPadAxis:
+      held = padHold(input);
+      break;
   }
-  Snapshot after = input.kind == Input::kMenu   ? snapshot()
-                   : input.kind == Input::kHold ? held
-                                                : gAfterInput;
+  Snapshot after = input.kind == Input::kMenu                                    ? snapshot()
+                   : input.kind == Input::kHold || input.kind == Input::kPadAxis ? held
+                                                                                 : gAfterInput;
   // A screenshot is taken by the frame the input asked for.
   pumpUntil([&] { return gDisplayCalls > frames; });
   after["screenshots"] = {static_cast<double>(screenshots())};
@@ -716,6 +793,229 @@ std::vector<ControlCase> cases() {
        },
        false,
        none},
+      {"pad left stick",
+       "fly forward, back, left, right",
+       {
+           {"forward while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::kAxisMin),
+            kPlace,
+            {movedBy("helicopter place", {0, 0, kHeldFlySpeed}, 1e-4), targetOnHelicopter()}},
+           {"back while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::kAxisMax),
+            kPlace,
+            {movedBy("helicopter place", {0, 0, -kHeldFlySpeed}, 1e-4)}},
+           {"left while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTX, testpad::kAxisMin),
+            kPlace,
+            {movedBy("helicopter place", {kHeldFlySpeed, 0, 0}, 1e-4)}},
+           {"right half-way while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTX, testpad::axisAt(0.5)),
+            kPlace,
+            {movedBy("helicopter place",
+                     {-kHeldFlySpeed * (0.5 - Gamepads::kDefaultDeadZone) /
+                          (1 - Gamepads::kDefaultDeadZone),
+                      0, 0},
+                     1e-3)}},
+           {"forward while flying and paused",
+            flyingPaused,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::kAxisMin),
+            {},
+            {}},
+           {"forward inside the dead zone while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::axisAt(-0.1)),
+            {},
+            {}},
+           {"forward on the ground",
+            apptest::resetApp,
+            padAxis(SDL_CONTROLLER_AXIS_LEFTY, testpad::kAxisMin),
+            {},
+            {}},
+       },
+       false,
+       none},
+      {"pad right stick",
+       "turn / climb, descend",
+       {
+           {"right while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_RIGHTX, testpad::kAxisMax),
+            {"helicopter heading", "eye"},
+            {movedBy("helicopter heading", {-kHeldTurnSpeed}, 1e-3)}},
+           {"left while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_RIGHTX, testpad::kAxisMin),
+            {"helicopter heading", "eye"},
+            {movedBy("helicopter heading", {kHeldTurnSpeed}, 1e-3)}},
+           {"forward while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_RIGHTY, testpad::kAxisMin),
+            kPlace,
+            {movedBy("helicopter place", {0, kHeldClimbSpeed, 0}, 1e-4)}},
+           {"back while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_RIGHTY, testpad::kAxisMax),
+            kPlace,
+            {movedBy("helicopter place", {0, -kHeldClimbSpeed, 0}, 1e-4)}},
+           {"right on the ground",
+            apptest::resetApp,
+            padAxis(SDL_CONTROLLER_AXIS_RIGHTX, testpad::kAxisMax),
+            {},
+            {}},
+       },
+       false,
+       none},
+      {"pad triggers",
+       "climb / descend",
+       {
+           {"right while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, testpad::triggerAt(1)),
+            kPlace,
+            {movedBy("helicopter place", {0, kHeldClimbSpeed, 0}, 1e-4)}},
+           {"left while flying",
+            flying,
+            padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, testpad::triggerAt(1)),
+            kPlace,
+            {movedBy("helicopter place", {0, -kHeldClimbSpeed, 0}, 1e-4)}},
+           {"right on the ground",
+            apptest::resetApp,
+            padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, testpad::triggerAt(1)),
+            {},
+            {}},
+       },
+       false,
+       none},
+      {"pad A / B",
+       "take off / land, as t / l",
+       {
+           {"A on the ground",
+            apptest::resetApp,
+            padButton(SDL_CONTROLLER_BUTTON_A),
+            {"phase"},
+            {phaseBecomes(P::TakingOff)}},
+           {"A while flying", flying, padButton(SDL_CONTROLLER_BUTTON_A), {}, {}},
+           {"B while flying",
+            flying,
+            padButton(SDL_CONTROLLER_BUTTON_B),
+            {"phase"},
+            {phaseBecomes(P::Landing)}},
+           {"B on the ground", apptest::resetApp, padButton(SDL_CONTROLLER_BUTTON_B), {}, {}},
+           {"A while paused",
+            [] {
+              apptest::resetApp();
+              setPaused(true);
+            },
+            padButton(SDL_CONTROLLER_BUTTON_A),
+            {},
+            {}},
+       },
+       false,
+       none},
+      {"pad Y",
+       "aim the camera, as c",
+       {
+           {"Y while flying",
+            [] {
+              flying();
+              xref = -5;
+            },
+            padButton(SDL_CONTROLLER_BUTTON_Y),
+            {"camera target"},
+            {targetOnHelicopter()}},
+       },
+       false,
+       none},
+      {"pad shoulders",
+       "narrow / widen the view, as z / x",
+       {
+           {"left",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+            {"field of view"},
+            {movedBy("field of view", {-kZoomStep})}},
+           {"right",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+            {"field of view"},
+            {movedBy("field of view", {kZoomStep})}},
+       },
+       false,
+       none},
+      {"pad Back",
+       "show / hide these controls, as h",
+       {
+           {"Back",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_BACK),
+            {"controls shown"},
+            {becomes("controls shown", {1}, 0)}},
+           {"Back again",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_BACK),
+            {"controls shown"},
+            {becomes("controls shown", {0}, 0)}},
+       },
+       false,
+       none},
+      {"pad Start",
+       "pause / resume, as Space",
+       {
+           {"Start",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_START),
+            {"paused"},
+            {becomes("paused", {1}, 0)}},
+           {"Start again",
+            nullptr,
+            padButton(SDL_CONTROLLER_BUTTON_START),
+            {"paused"},
+            {becomes("paused", {0}, 0)}},
+           {"Start while flying",
+            flying,
+            padButton(SDL_CONTROLLER_BUTTON_START),
+            {"paused"},
+            {becomes("paused", {1}, 0)}},
+       },
+       false,
+       none},
+      {"flight stick",
+       "fly, turn, climb, take off, land",
+       {
+           {"forward while flying",
+            flying,
+            stickAxis(1, testpad::kAxisMin),
+            kPlace,
+            {movedBy("helicopter place", {0, 0, kHeldFlySpeed}, 1e-4)}},
+           {"right while flying",
+            flying,
+            stickAxis(0, testpad::kAxisMax),
+            kPlace,
+            {movedBy("helicopter place", {-kHeldFlySpeed, 0, 0}, 1e-4)}},
+           {"twisted left while flying",
+            flying,
+            stickAxis(2, testpad::kAxisMin),
+            {"helicopter heading", "eye"},
+            {movedBy("helicopter heading", {kHeldTurnSpeed}, 1e-3)}},
+           {"throttle forward while flying",
+            flying,
+            stickAxis(3, testpad::kAxisMin),
+            kPlace,
+            {movedBy("helicopter place", {0, kHeldClimbSpeed, 0}, 1e-4)}},
+           {"button 1 on the ground",
+            apptest::resetApp,
+            stickButton(0),
+            {"phase"},
+            {phaseBecomes(P::TakingOff)}},
+           {"button 2 while flying", flying, stickButton(1), {"phase"}, {phaseBecomes(P::Landing)}},
+           {"button 3 while flying", flying, stickButton(2), {}, {}},
+       },
+       false,
+       none},
       {"Esc", "quit", {}, true, key(XK_Escape)},
   };
 }
@@ -743,6 +1043,12 @@ class AppControls : public ::testing::TestWithParam<int> {
     glutReshapeFunc(reshape);
     menu();
     glutAttachMenu(GLUT_RIGHT_BUTTON);
+    // The pads as the program reads them, and the test's own hold on SDL's joysticks for its
+    // virtual ones.
+    startGamepads(Gamepads::kDefaultDeadZone);
+    ASSERT_TRUE(gamepads().started());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    onPadButton(countedPadButton);
     // Screenshots go to the working folder: a folder of this test's own. The frames are drawn
     // without textures (none is loaded), which makes no difference to what is checked.
     // The child that a quitting case runs in takes the parent's folder as it is.

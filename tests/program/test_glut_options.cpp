@@ -21,7 +21,8 @@ namespace {
 using runprog::Result;
 
 const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute] [GLUT options]\n"
+    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
+    "                  [--dead-zone PERCENT] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // A display nobody serves: no X server listens on it.

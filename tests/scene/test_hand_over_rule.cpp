@@ -14,6 +14,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
+#include "core/CHandOverTrial.h"
 #include "support/RunProgram.h"
 #include "support/SceneViews.h"
 
@@ -276,6 +278,150 @@ TEST_F(HandOvers, ByLlvmpipesOwnThreadCount) {
     ASSERT_TRUE(llvmpipe) << "the child did not draw with llvmpipe:\n" << child.out;
     EXPECT_EQ(flushes, c.handsOver ? on : 0) << child.out;
   }
+}
+
+// ---- The program's trial ------------------------------------------------------------------------
+
+struct TrialCase {
+  const char* renderer;
+  const char* lpNumThreads;  // null: unset
+  int processors;
+  bool tried;
+};
+
+// clang-format off
+const TrialCase kTrialCases[] = {
+    // llvmpipe on one to four threads of its own.
+    {kLlvmpipe,                                    "1",     1,  true},
+    {kLlvmpipe,                                    "1",     15, true},
+    {kLlvmpipe,                                    "2",     2,  true},
+    {kLlvmpipe,                                    nullptr, 2,  true},
+    {kLlvmpipe,                                    nullptr, 3,  true},
+    {kLlvmpipe,                                    "4",     4,  true},
+    {kLlvmpipe,                                    nullptr, 4,  true},
+    {kLlvmpipe,                                    "4",     2,  true},
+    // Drawing in the calling thread, or on so many threads that the hand-overs only cost.
+    {kLlvmpipe,                                    nullptr, 1,  false},
+    {kLlvmpipe,                                    "0",     4,  false},
+    {kLlvmpipe,                                    "5",     15, false},
+    {kLlvmpipe,                                    nullptr, 5,  false},
+    {kLlvmpipe,                                    nullptr, 15, false},
+    {kLlvmpipe,                                    "-1",    4,  false},
+    // Other renderers never.
+    {"softpipe",                                   "2",     4,  false},
+    {"AMD Radeon RX 580 Series (radeonsi, polaris10)", nullptr, 4, false},
+    {nullptr,                                      "2",     4,  false},
+};
+// clang-format on
+
+TEST(HandOverRule, TriedOnlyWithLlvmpipeOnOneToFourThreads) {
+  for (const TrialCase& c : kTrialCases) {
+    EXPECT_EQ(HandOverRule::worthTrying(c.renderer, c.lpNumThreads, c.processors), c.tried)
+        << (c.renderer != nullptr ? c.renderer : "(no renderer)")
+        << ", LP_NUM_THREADS=" << (c.lpNumThreads != nullptr ? c.lpNumThreads : "(unset)") << ", "
+        << c.processors << " processors";
+  }
+}
+
+// LP_NUM_THREADS as the program's choice reads it, set for one test and put back after it. The
+// choice is made again under it: llvmpipe keeps the threads it started with, which only the
+// frames' times see, and the trial runs whatever this machine's processors.
+class TrialThreads {
+ public:
+  explicit TrialThreads(const char* threads) {
+    const char* old = std::getenv("LP_NUM_THREADS");
+    had_ = old != nullptr;
+    old_ = had_ ? old : "";
+    setenv("LP_NUM_THREADS", threads, 1);
+    DrawCache::shared().chooseHandOversAgain();
+  }
+  ~TrialThreads() {
+    if (had_) {
+      setenv("LP_NUM_THREADS", old_.c_str(), 1);
+    } else {
+      unsetenv("LP_NUM_THREADS");
+    }
+    DrawCache::shared().chooseHandOversAgain();
+  }
+  TrialThreads(const TrialThreads&) = delete;
+  TrialThreads& operator=(const TrialThreads&) = delete;
+
+ private:
+  bool had_;
+  std::string old_;
+};
+
+bool trialRunsHere() {
+  return HandOverRule::worthTrying(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                   std::getenv("LP_NUM_THREADS"),
+                                   HandOverRule::processorsAllowed());
+}
+
+// Where the hand-overs can gain anything (llvmpipe on a few threads of its own), the first frames
+// with the program's choice try both ways, in blocks, and then one way is kept: each frame
+// flushes as handingOver() said before it, the way changes only between frames, and the trial
+// ends after HandOverTrial::kFrames frames. Elsewhere the rule's way holds from the first frame.
+TEST_F(HandOvers, TheFirstFramesTryBothWaysThenOneIsKept) {
+  DrawCache& cache = DrawCache::shared();
+  const int on = flushesInAFrame(false, DrawCache::HandOvers::kOn);
+  for (const char* threads : {"2", "12"}) {
+    SCOPED_TRACE(std::string("LP_NUM_THREADS=") + threads);
+    const TrialThreads set(threads);
+    const bool trial = trialRunsHere();
+    EXPECT_EQ(trial, std::string(threads) == "2");
+    std::vector<bool> ways;
+    for (int frame = 0; frame < HandOverTrial::kFrames + 4; frame++) {
+      const bool way = cache.handingOver();
+      ways.push_back(way);
+      EXPECT_EQ(flushesInAFrame(false, DrawCache::HandOvers::kAuto), way ? on : 0)
+          << "frame " << frame;
+    }
+    const bool rule = HandOverRule::paysHere();
+    for (int frame = 0; frame < HandOverTrial::kUncountedFrames; frame++) {
+      EXPECT_EQ(ways[frame], rule) << "frame " << frame;
+    }
+    const auto trialEnd = ways.begin() + HandOverTrial::kFrames;
+    EXPECT_EQ(std::count(ways.begin(), trialEnd, !rule) > 0, trial)
+        << "the other way is tried only where a trial runs";
+    EXPECT_EQ(std::count(trialEnd, ways.end(), ways.back()), ways.end() - trialEnd)
+        << "one way is kept after the trial";
+    const std::string choice = cache.handOverChoice();
+    EXPECT_EQ(choice.find("trying"), std::string::npos) << choice;
+    std::printf("the program's way here with LP_NUM_THREADS=%s: %s\n", threads, choice.c_str());
+  }
+}
+
+// Frames drawn literally or with a forced way are not the trial's, and a frame at another viewport
+// size starts it again: it then takes its whole count of frames from there.
+TEST_F(HandOvers, TheTrialCountsOnlyItsOwnFramesAtOneSize) {
+  const TrialThreads set("2");
+  ASSERT_TRUE(trialRunsHere()) << DrawCache::shared().handOverChoice();
+  DrawCache& cache = DrawCache::shared();
+  auto deciding = [&cache] { return cache.handOverChoice().find("trying") != std::string::npos; };
+  auto drawUntilDecided = [&] {
+    int frames = 0;
+    while (deciding() && frames < 10 * HandOverTrial::kFrames) {
+      flushesInAFrame(false, DrawCache::HandOvers::kAuto);
+      frames++;
+      for (int other = 0; other < 2; other++) {
+        flushesInAFrame(true, DrawCache::HandOvers::kAuto);
+        flushesInAFrame(false, other == 0 ? DrawCache::HandOvers::kOn : DrawCache::HandOvers::kOff);
+      }
+    }
+    return frames;
+  };
+  for (int frame = 0; frame < HandOverTrial::kFrames / 2; frame++) {
+    flushesInAFrame(false, DrawCache::HandOvers::kAuto);
+  }
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, viewport[2] / 2, viewport[3]);
+  EXPECT_EQ(drawUntilDecided(), HandOverTrial::kFrames);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  // Once decided, another size changes nothing.
+  const std::string choice = cache.handOverChoice();
+  flushesInAFrame(false, DrawCache::HandOvers::kAuto);
+  EXPECT_EQ(cache.handOverChoice(), choice);
 }
 
 }  // namespace

@@ -3,21 +3,23 @@
 namespace testgl {
 
 FrameBuffers readFrame() {
+  return readFrame(kWindowSize, kWindowSize);
+}
+
+FrameBuffers readFrame(int width, int height) {
   FrameBuffers frame;
-  frame.colour = readBack();
-  const std::size_t pixels = static_cast<std::size_t>(kWindowSize) * kWindowSize;
+  frame.colour = readBack(GL_BACK, width, height);
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
   GLint alignment = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   frame.depth.resize(pixels);
-  glReadPixels(0, 0, kWindowSize, kWindowSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               frame.depth.data());
+  glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, frame.depth.data());
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   if (stencilBits > 0) {
     frame.stencil.resize(pixels);
-    glReadPixels(0, 0, kWindowSize, kWindowSize, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
-                 frame.stencil.data());
+    glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, frame.stencil.data());
   }
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   return frame;

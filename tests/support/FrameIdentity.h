@@ -22,6 +22,8 @@ struct FrameBuffers {
 };
 
 FrameBuffers readFrame();
+// The same of a window that is `width` x `height` pixels now.
+FrameBuffers readFrame(int width, int height);
 
 // How many pixels differ in colour, in depth and in stencil.
 struct PixelDifferences {

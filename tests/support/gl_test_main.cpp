@@ -23,10 +23,15 @@
 // time (test_library_faults), the whole stack then running through XPending in
 // fgPlatformProcessSingleEvent; with the fast unwinder the stack ends in libXi, which has no frame
 // pointers, so the library's name is what can be matched.
+//
+// And libdbus (1.14), which SDL2 connects to the session bus with when the pads' tests start its
+// joystick subsystem: with no session bus and an X display set, libdbus's failed try to start one
+// through dbus-launch loses the 1 KB buffer it read the answer into (tests/program/lsan.supp).
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\n"
          "leak:libgallium\n"
-         "leak:libXi.so.6\n";
+         "leak:libXi.so.6\n"
+         "leak:libdbus-1.so\n";
 }
 #endif
 

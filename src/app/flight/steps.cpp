@@ -1,6 +1,7 @@
 // The step loop. Between steps GLUT's loop sleeps until the timer or an event, so a fast machine
-// does not draw frames nobody sees; with no animation, no arrow held and no demo no timer is
-// armed: the program waits for input.
+// does not draw frames nobody sees; with no animation, no arrow held, no demo and no pad plugged in
+// no step timer is armed: the program waits for input, and looks for a newly plugged pad four
+// times a second (once SDL has started).
 #include "app/flight/steps.h"
 
 #include <GL/glut.h>
@@ -12,6 +13,7 @@
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
 #include "app/flight/flightclock.h"
+#include "app/flight/padmotion.h"
 #include "app/platform/clock.h"
 #include "app/platform/sound.h"
 #include "app/platform/xkeyboard.h"
@@ -26,13 +28,61 @@ bool gRunning = false;
 // and does nothing when it fires.
 int gTimerRun = 0;
 
+// True while a timer is armed to look for a newly plugged pad.
+bool gWatching = false;
+PadButtonAction gPadButtonAction = nullptr;
+
 void runDueSteps(int run);
 
 bool gPaused = false;
 
 bool stepsWanted() {
-  return !gPaused &&
-         (installedAnimation() != nullptr || heldKeys().any() || demoFlight().running());
+  return !gPaused && (installedAnimation() != nullptr || heldKeys().any() ||
+                      demoFlight().running() || gamepads().count() > 0);
+}
+
+// Takes up and lets go of what was plugged in or pulled out, reads the sticks, and does what each
+// button pressed since the last poll does.
+void pollPads() {
+  Gamepads& pads = gamepads();
+  pads.poll();
+  for (int i = 0; i < pads.pressCount(); i++) {
+    if (gPadButtonAction != nullptr) {
+      gPadButtonAction(pads.press(i));
+    }
+  }
+}
+
+void watchPads(int);
+
+// Arms the look for a newly plugged pad, or while paused for a plugged one's buttons, unless one
+// is armed or SDL has not started.
+void watchForPads() {
+  if (!gWatching && gamepads().started()) {
+    gWatching = true;
+    glutTimerFunc(gamepads().count() > 0 ? kPadPausedInterval : kPadWatchInterval, watchPads, 0);
+  }
+}
+
+void watchPads(int) {
+  gWatching = false;
+  if (gRunning) {
+    // The steps poll the pads themselves; the watch comes back once they stop.
+    return;
+  }
+  // Paused, the sticks move nothing: only the buttons act, Start among them.
+  pollPads();
+  if (stepsWanted()) {
+    wakeSteps();
+  } else {
+    watchForPads();
+  }
+}
+
+// No step is wanted any more: the run of steps ends, and the watch for pads takes over.
+void endRun() {
+  gRunning = false;
+  watchForPads();
 }
 
 void armTimer(Pace::Microseconds wait) {
@@ -71,7 +121,7 @@ void runDueSteps(int run) {
   if (stepsWanted()) {
     armTimer(gPace.untilNextStep(microsecondClock()));
   } else {
-    gRunning = false;
+    endRun();
   }
 }
 
@@ -86,7 +136,7 @@ void animationChanged(AnimationStep before, AnimationStep after) {
     wakeSteps();
   } else {
     // Nothing left to step: the next animation starts a new run, due at once.
-    gRunning = false;
+    endRun();
   }
 }
 
@@ -133,9 +183,35 @@ void wakeSteps() {
   }
 }
 
+Gamepads& gamepads() {
+  static Gamepads pads;
+  return pads;
+}
+
+void startGamepads(double deadZone) {
+  if (gamepads().start(deadZone)) {
+    // The pads plugged in already are taken up by the first look, at once if the steps run.
+    watchForPads();
+  }
+}
+
+void onPadButton(PadButtonAction action) {
+  gPadButtonAction = action;
+}
+
 void runStep() {
+  pollPads();
+  if (gPaused) {
+    // Paused, by a pad's Start in this very poll (the loop runs no step while paused otherwise):
+    // nothing more moves in this step.
+    return;
+  }
   DemoFlight& demo = demoFlight();
   HeldKeys& keys = heldKeys();
+  // A stick pushed gives control back, as a key does.
+  if (demo.running() && gamepads().sticks().any()) {
+    demo.stop();
+  }
   if (demo.running()) {
     demo.step();
   } else {
@@ -146,6 +222,7 @@ void runStep() {
     installedAnimation()();
   }
   heldMotionStep(keys);
+  padMotionStep(gamepads().sticks());
 }
 
 bool paused() {
@@ -163,9 +240,10 @@ void setPaused(bool pause) {
   gPaused = pause;
   if (pause) {
     holdFlightClock();
-    // The timer armed for the run under way finds it over and does nothing.
-    gRunning = false;
+    // The timer armed for the run under way finds it over and does nothing; the pads' buttons
+    // are still looked at (Start resumes).
     gTimerRun++;
+    endRun();
     feedSoundNow();
   } else {
     releaseFlightClock();

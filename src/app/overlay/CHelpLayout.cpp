@@ -133,17 +133,17 @@ Block blockOf(const ControlLine& control, const Form& form, int inputWidth, int 
   return block;
 }
 
-// The controls' blocks for a form in a window whose text may take `innerChars` characters
-// across; empty when one of them does not fit.
-std::vector<Block> blocksOf(const Form& form, int innerChars) {
+// The blocks of the controls in `rows` (of kControls) for a form in a window whose text may take
+// `innerChars` characters across; empty when one of them does not fit.
+std::vector<Block> blocksOf(const Form& form, int innerChars, const std::vector<int>& rows) {
   const int columnChars = (innerChars - (form.columns - 1) * kColumnsGap) / form.columns;
   int inputWidth = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    inputWidth = std::max(inputWidth, static_cast<int>(std::strlen(kControls[i].input)));
+  for (int row : rows) {
+    inputWidth = std::max(inputWidth, static_cast<int>(std::strlen(kControls[row].input)));
   }
   std::vector<Block> blocks;
-  for (int i = 0; i < kControlCount; i++) {
-    Block block = blockOf(kControls[i], form, inputWidth, columnChars);
+  for (int row : rows) {
+    Block block = blockOf(kControls[row], form, inputWidth, columnChars);
     if (block.lines == 0) {
       return {};
     }
@@ -188,7 +188,13 @@ int tallestColumn(const std::vector<Block>& blocks, int count, int columns, int 
 
 }  // namespace
 
-HelpLayout::HelpLayout(int width, int height, int bottomTaken) {
+HelpLayout::HelpLayout(int width, int height, int bottomTaken, bool padRows) {
+  for (int i = 0; i < kControlCount; i++) {
+    if (padRows || !kControls[i].pad) {
+      rows_.push_back(i);
+    }
+  }
+  const int listed = controlsListed();
   const int titleChars = static_cast<int>(std::strlen(kTitle));
   struct Choice {
     const Form* form = nullptr;
@@ -213,14 +219,14 @@ HelpLayout::HelpLayout(int width, int height, int bottomTaken) {
     if (chars < titleChars || lines < 2) {
       continue;
     }
-    std::vector<Block> blocks = blocksOf(form, chars);
+    std::vector<Block> blocks = blocksOf(form, chars, rows_);
     if (blocks.empty()) {
       continue;
     }
     std::vector<int> starts;
-    const int tallest = tallestColumn(blocks, kControlCount, form.columns, lines - 1, &starts);
+    const int tallest = tallestColumn(blocks, listed, form.columns, lines - 1, &starts);
     if (tallest > 0) {
-      choice = {&form, std::move(blocks), std::move(starts), kControlCount, tallest};
+      choice = {&form, std::move(blocks), std::move(starts), listed, tallest};
       break;
     }
   }
@@ -234,11 +240,11 @@ HelpLayout::HelpLayout(int width, int height, int bottomTaken) {
       if (chars < titleChars || lines < 3) {
         continue;
       }
-      std::vector<Block> blocks = blocksOf(form, chars);
+      std::vector<Block> blocks = blocksOf(form, chars, rows_);
       if (blocks.empty()) {
         continue;
       }
-      for (int count = kControlCount - 1; count > choice.shown; count--) {
+      for (int count = listed - 1; count > choice.shown; count--) {
         std::vector<int> starts = shareOut(blocks, count, form.columns, lines - 2);
         if (!starts.empty()) {
           int tallest = 0;
@@ -281,7 +287,7 @@ HelpLayout::HelpLayout(int width, int height, int bottomTaken) {
   }
   std::string moreText;
   if (more) {
-    const int hidden = kControlCount - choice.shown;
+    const int hidden = listed - choice.shown;
     moreText = "+" + std::to_string(hidden) + " more in a larger window";
     int chars = 0, lines = 0;
     roomFor(form, &chars, &lines);
@@ -313,8 +319,8 @@ HelpLayout::HelpLayout(int width, int height, int bottomTaken) {
     int line = 1;
     for (int i = choice.starts[c]; i < end; i++) {
       for (const Piece& piece : choice.blocks[i].pieces) {
-        lines_.push_back(
-            {columnLeft + piece.column * cw, baselineOf(line + piece.line), piece.text, false, i});
+        lines_.push_back({columnLeft + piece.column * cw, baselineOf(line + piece.line), piece.text,
+                          false, rows_[i]});
       }
       line += choice.blocks[i].lines;
     }

@@ -40,8 +40,9 @@ class HelpLayout {
   static const char* const kTitle;  // "Controls"
 
   // The panel in the top left corner of a window of `width` x `height` pixels whose bottom
-  // `bottomTaken` pixels are kept free (for the status line).
-  HelpLayout(int width, int height, int bottomTaken = 0);
+  // `bottomTaken` pixels are kept free (for the status line). It lists the rows of the table of
+  // controls in their order, a gamepad's rows (ControlLine::pad) only when `padRows`.
+  HelpLayout(int width, int height, int bottomTaken = 0, bool padRows = false);
 
   const OverlayFont& font() const { return *font_; }
   // The veil behind the text, in window pixels: empty (left == right) when nothing is shown.
@@ -51,7 +52,9 @@ class HelpLayout {
   int top() const { return top_; }
   const std::vector<Line>& lines() const { return lines_; }
 
-  // How many of the controls are shown: kControlCount unless the window is too small for all.
+  // How many of the controls the panel lists: kControlCount with the pad's rows, fewer without.
+  int controlsListed() const { return static_cast<int>(rows_.size()); }
+  // How many of them are shown, the first ones listed: all unless the window is too small.
   int controlsShown() const { return controlsShown_; }
   // The form chosen: how many columns of controls, and whether their brief effects.
   int columns() const { return columns_; }
@@ -61,6 +64,7 @@ class HelpLayout {
   const OverlayFont* font_ = &Overlay::kPanelFont;
   int left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   std::vector<Line> lines_;
+  std::vector<int> rows_;  // the rows of kControls listed, in order
   int controlsShown_ = 0;
   int columns_ = 1;
   bool brief_ = false;

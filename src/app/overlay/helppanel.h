@@ -6,6 +6,10 @@
 bool helpShown();
 void toggleHelp();
 
+// True for the rows of the table of controls the panel lists: the keyboard's and the mouse's
+// always, a gamepad's or a joystick's only while one is plugged in.
+bool helpListsRow(int row);
+
 // Draws the panel over whatever the frame holds, into the top left corner of the viewport, laid
 // out to fit it (CHelpLayout.h) above the status line when that is shown. Every
 // GL state it touches is put back, so the scene beneath it, and every frame after it, is drawn as

@@ -1,10 +1,13 @@
 #include "app/shell/CCommandLine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 #include "app/controls.h"
+#include "app/platform/CGamepads.h"
 #include "app/platform/geometry.h"
 
 #ifndef HOVERDRIFT_VERSION
@@ -24,6 +27,28 @@ const char kTexturesOption[] = "--textures";
 // The same with its value in one argument: --textures=DIR.
 const char kTexturesWithValue[] = "--textures=";
 constexpr std::size_t kTexturesWithValueLength = sizeof kTexturesWithValue - 1;
+
+const char kDeadZoneOption[] = "--dead-zone";
+const char kDeadZoneWithValue[] = "--dead-zone=";
+constexpr std::size_t kDeadZoneWithValueLength = sizeof kDeadZoneWithValue - 1;
+const char* const kDeadZoneError =
+    "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90";
+
+// A percent from 0 to the pads' largest dead zone, written whole as a decimal number (such as 15 or
+// 7.5), into *share as a share of 1. False for anything else, an empty value included.
+bool readDeadZone(const char* value, double* share) {
+  if (*value == '\0' || std::isspace(static_cast<unsigned char>(*value))) {
+    return false;
+  }
+  char* end = nullptr;
+  const double percent = std::strtod(value, &end);
+  if (*end != '\0' || !std::isfinite(percent) || percent < 0 ||
+      percent > Gamepads::kMaxDeadZone * 100) {
+    return false;
+  }
+  *share = percent / 100.0;
+  return true;
+}
 
 const char kGeometryOption[] = "-geometry";
 
@@ -52,7 +77,7 @@ bool isOneOf(const char* arg, const char* const (&names)[N]) {
 
 }  // namespace
 
-CommandLine::CommandLine(int* argc, char** argv) {
+CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
   int kept = 1;  // argv[0] stays
   auto fail = [this](const std::string& error) {
     if (action_ == Action::kRun) {
@@ -92,6 +117,15 @@ CommandLine::CommandLine(int* argc, char** argv) {
       } else {
         textures_ = value;
         texturesGiven_ = true;
+      }
+    } else if (std::strcmp(arg, kDeadZoneOption) == 0) {
+      if (i + 1 >= *argc || !readDeadZone(argv[i + 1], &deadZone_)) {
+        fail(kDeadZoneError);
+      }
+      i++;
+    } else if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
+      if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
+        fail(kDeadZoneError);
       }
     } else if (isOneOf(arg, kGlutOptionsWithValue)) {
       if (i + 1 >= *argc) {
@@ -157,8 +191,8 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute] [GLUT "
-         "options]\n"
+  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
+         "                  [--dead-zone PERCENT] [GLUT options]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -174,6 +208,9 @@ std::string CommandLine::helpText() {
       "  --fps           print the frames a second every five seconds while drawing\n"
       "  --demo          fly a tour by itself until a key that flies or a click takes over\n"
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
+      "  --dead-zone PERCENT\n"
+      "                  how far a gamepad's stick moves before it counts, in percent of\n"
+      "                  its travel from 0 to 90 (15 unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
@@ -198,6 +235,9 @@ std::string CommandLine::helpText() {
       "\n"
       "The rotor sound plays through OpenAL; without a sound device the program says so in\n"
       "one line and runs silent.\n"
+      "\n"
+      "Gamepads and joysticks are read through SDL, plugged in before or while the program\n"
+      "runs; each plugged in or pulled out is named in one line.\n"
       "\n"
       "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
       "2 for a wrong command line.\n";

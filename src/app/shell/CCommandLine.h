@@ -9,6 +9,8 @@
 //   --fps             print the frames a second to standard output every five seconds of drawing
 //   --demo            fly a tour by itself until a key that flies or a click takes over
 //   --mute            start with the rotor sound muted (m unmutes it)
+//   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
+//                     from 0 to 90 (15 unless given; also --dead-zone=PCT)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -55,6 +57,9 @@ class CommandLine {
   bool fps() const { return fps_; }
   bool demo() const { return demo_; }
   bool muted() const { return muted_; }
+  // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
+  // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
+  double deadZone() const { return deadZone_; }
 
   // Once the display is open: false, and the action a usage error, when -geometry asks for a
   // window wider or higher than the screen of `screenWidth` x `screenHeight` pixels. True when
@@ -79,6 +84,7 @@ class CommandLine {
   bool fps_ = false;
   bool demo_ = false;
   bool muted_ = false;
+  double deadZone_;
   // The last -geometry, the one GLUT goes by, as given, and the sides it names (0 where none).
   std::string geometry_;
   unsigned long geometryWidth_ = 0;

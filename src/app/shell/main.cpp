@@ -7,6 +7,7 @@
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/steps.h"
 #include "app/input/input.h"
+#include "app/input/padbuttons.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/sound.h"
 #include "app/platform/window.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   // No sound device is an ordinary case: one line says so and the program runs silent.
   startSound(options.muted());
+  // No pad, or no joystick subsystem, is an ordinary case too: nothing is said until one is
+  // plugged in.
+  listenToPadButtons();
+  startGamepads(options.deadZone());
   glutMainLoop();
   return 0;
 }

@@ -151,71 +151,92 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
   const FitCase c = GetParam();
   ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
   display();
-  // The panel alone and above the status line; the status line alone and below the panel.
-  for (const bool withLine : {false, true}) {
-    SCOPED_TRACE(withLine ? "with the status line" : "alone");
-    const int taken = withLine ? StatusLine::veilHeight() : 0;
-    const HelpLayout layout(c.width, c.height, taken);
-    const OverlayFont& font = layout.font();
+  // The panel alone and above the status line; the status line alone and below the panel. And
+  // the panel as a keyboard's user sees it, and with a gamepad's rows (a pad plugged in): the
+  // window's size decides the form for the one as for the other.
+  for (const bool padRows : {false, true}) {
+    for (const bool withLine : {false, true}) {
+      SCOPED_TRACE(withLine ? "with the status line" : "alone");
+      SCOPED_TRACE(padRows ? "with the pad's rows" : "without the pad's rows");
+      const int taken = withLine ? StatusLine::veilHeight() : 0;
+      const HelpLayout layout(c.width, c.height, taken, padRows);
+      const OverlayFont& font = layout.font();
 
-    // The layout: the veil and every line inside the window, the veil above the status line.
-    ASSERT_FALSE(layout.lines().empty());
-    EXPECT_GE(layout.left(), 0);
-    EXPECT_LE(layout.right(), c.width);
-    EXPECT_GE(layout.bottom(), taken);
-    EXPECT_LE(layout.top(), c.height);
-    std::size_t letters = 0;
-    for (const HelpLayout::Line& line : layout.lines()) {
-      EXPECT_TRUE(boxInside(font, line.x, line.baseline, static_cast<int>(line.text.size()),
-                            c.width, c.height))
-          << "\"" << line.text << "\" at (" << line.x << ", " << line.baseline << ")";
-      EXPECT_GE(line.x, layout.left());
-      EXPECT_LE(line.x + static_cast<int>(line.text.size()) * font.charWidth, layout.right());
-      EXPECT_GE(line.baseline - font.descent, layout.bottom());
-      letters += line.text.size();
-    }
+      // The layout: the veil and every line inside the window, the veil above the status line.
+      ASSERT_FALSE(layout.lines().empty());
+      EXPECT_GE(layout.left(), 0);
+      EXPECT_LE(layout.right(), c.width);
+      EXPECT_GE(layout.bottom(), taken);
+      EXPECT_LE(layout.top(), c.height);
+      std::size_t letters = 0;
+      for (const HelpLayout::Line& line : layout.lines()) {
+        EXPECT_TRUE(boxInside(font, line.x, line.baseline, static_cast<int>(line.text.size()),
+                              c.width, c.height))
+            << "\"" << line.text << "\" at (" << line.x << ", " << line.baseline << ")";
+        EXPECT_GE(line.x, layout.left());
+        EXPECT_LE(line.x + static_cast<int>(line.text.size()) * font.charWidth, layout.right());
+        EXPECT_GE(line.baseline - font.descent, layout.bottom());
+        letters += line.text.size();
+      }
 
-    // Every control shown has all its words, the input's first and then the effect's.
-    std::vector<std::vector<std::string>> shownWords(kControlCount);
-    for (const HelpLayout::Line& line : layout.lines()) {
-      if (line.control >= 0) {
-        for (const std::string& w : words(line.text)) {
-          shownWords[line.control].push_back(w);
+      // Every control shown has all its words, the input's first and then the effect's.
+      std::vector<std::vector<std::string>> shownWords(kControlCount);
+      for (const HelpLayout::Line& line : layout.lines()) {
+        if (line.control >= 0) {
+          for (const std::string& w : words(line.text)) {
+            shownWords[line.control].push_back(w);
+          }
         }
       }
-    }
-    for (int i = 0; i < kControlCount; i++) {
-      if (i >= layout.controlsShown()) {
-        EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " was to be left out";
+      int listed = 0;  // the rows listed before row i
+      for (int i = 0; i < kControlCount; i++) {
+        if (kControls[i].pad && !padRows) {
+          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " is a pad's, not listed";
+          continue;
+        }
+        if (listed++ >= layout.controlsShown()) {
+          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " was to be left out";
+          continue;
+        }
+        std::vector<std::string> expected = words(kControls[i].input);
+        for (const std::string& w :
+             words(layout.brief() ? kControls[i].brief : kControls[i].effect)) {
+          expected.push_back(w);
+        }
+        EXPECT_EQ(shownWords[i], expected) << "control " << i;
+      }
+      EXPECT_EQ(layout.controlsListed(), listed);
+      if (!padRows) {
+        EXPECT_LT(listed, kControlCount);
+      } else {
+        EXPECT_EQ(listed, kControlCount);
+      }
+      // With the pad's rows more may be left out than the case says of the keyboard's.
+      const bool all = withLine ? c.allAboveTheLine : c.allControls;
+      if (all && !padRows) {
+        EXPECT_EQ(layout.controlsShown(), listed);
+      } else if (!all || layout.controlsShown() < listed) {
+        EXPECT_GT(layout.controlsShown(), 0);
+        EXPECT_LT(layout.controlsShown(), listed);
+        const std::string more = "+" + std::to_string(listed - layout.controlsShown()) + " more";
+        EXPECT_EQ(layout.lines().back().text.compare(0, more.size(), more), 0)
+            << "the last line is \"" << layout.lines().back().text << "\"";
+      }
+
+      // What GL draws: as many glyphs as the layout has letters, each inside the window. (The
+      // panel draws the pad's rows only with a pad plugged in: this test has none.)
+      if (padRows) {
         continue;
       }
-      std::vector<std::string> expected = words(kControls[i].input);
-      for (const std::string& w :
-           words(layout.brief() ? kControls[i].brief : kControls[i].effect)) {
-        expected.push_back(w);
+      if (withLine != StatusLine::shown()) {
+        StatusLine::toggle();
       }
-      EXPECT_EQ(shownWords[i], expected) << "control " << i;
-    }
-    if (withLine ? c.allAboveTheLine : c.allControls) {
-      EXPECT_EQ(layout.controlsShown(), kControlCount);
-    } else {
-      EXPECT_GT(layout.controlsShown(), 0);
-      EXPECT_LT(layout.controlsShown(), kControlCount);
-      const std::string more =
-          "+" + std::to_string(kControlCount - layout.controlsShown()) + " more";
-      EXPECT_EQ(layout.lines().back().text.compare(0, more.size(), more), 0)
-          << "the last line is \"" << layout.lines().back().text << "\"";
-    }
-
-    // What GL draws: as many glyphs as the layout has letters, each inside the window.
-    if (withLine != StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    const auto glyphs = glyphPositions(drawHelpPanel);
-    EXPECT_EQ(glyphs.size(), letters) << "glyphs were left out or added";
-    for (const auto& g : glyphs) {
-      EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
-          << "a glyph at (" << g.first << ", " << g.second << ")";
+      const auto glyphs = glyphPositions(drawHelpPanel);
+      EXPECT_EQ(glyphs.size(), letters) << "glyphs were left out or added";
+      for (const auto& g : glyphs) {
+        EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
+            << "a glyph at (" << g.first << ", " << g.second << ")";
+      }
     }
   }
 
@@ -268,18 +289,26 @@ void drawThePanelAsItWas() {
   const GLfloat titleColour[3] = {1.0f, 0.85f, 0.3f};
   int inputColumn = 0;
   int effectColumn = 0;
+  int rows = 0;
   for (int i = 0; i < kControlCount; i++) {
+    if (kControls[i].pad) {
+      continue;  // a gamepad's rows are listed only while one is plugged in
+    }
     inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(kControls[i].input)));
     effectColumn = std::max(effectColumn, static_cast<int>(std::strlen(kControls[i].effect)));
+    rows++;
   }
   const int width = 2 * 10 + (inputColumn + 2 + effectColumn) * font.charWidth;
-  const int height = 2 * 10 + (kControlCount + 1) * font.lineHeight;
+  const int height = 2 * 10 + (rows + 1) * font.lineHeight;
   const int left = 10;
   const int top = overlay.height() - 10;
   overlay.veil(left, top - height, left + width, top);
   int baseline = top - 10 - font.lineHeight + font.descent;
   overlay.text(font, titleColour, left + 10, baseline, "Controls");
   for (int i = 0; i < kControlCount; i++) {
+    if (kControls[i].pad) {
+      continue;
+    }
     baseline -= font.lineHeight;
     overlay.text(font, Overlay::kTextColour, left + 10, baseline, kControls[i].input);
     overlay.text(font, Overlay::kTextColour, left + 10 + (inputColumn + 2) * font.charWidth,

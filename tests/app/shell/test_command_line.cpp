@@ -19,7 +19,8 @@ using runprog::Result;
 using runprog::run;
 
 const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute] [GLUT options]\n"
+    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
+    "                  [--dead-zone PERCENT] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // The program run with these arguments in the build folder, with no X display to reach.
@@ -117,13 +118,67 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
   }
 }
 
+// The gamepads' dead zone: a percent from 0 to 90, as a share; anything else a usage error that
+// says what the option needs.
+TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
+  struct Case {
+    std::vector<std::string> args;
+    bool valid;
+    double share;  // when valid
+  };
+  const Case cases[] = {
+      {{}, true, 0.15},
+      {{"--dead-zone", "20"}, true, 0.20},
+      {{"--dead-zone=7.5"}, true, 0.075},
+      {{"--dead-zone", "0"}, true, 0},
+      {{"--dead-zone", "90"}, true, 0.9},
+      {{"--dead-zone", "10", "--dead-zone=30"}, true, 0.3},
+      {{"-sync", "--dead-zone", "25", "-iconic"}, true, 0.25},
+      {{"--dead-zone", "90.5"}, false, 0},
+      {{"--dead-zone", "-1"}, false, 0},
+      {{"--dead-zone", "15%"}, false, 0},
+      {{"--dead-zone", "ten"}, false, 0},
+      {{"--dead-zone", ""}, false, 0},
+      {{"--dead-zone", " 5"}, false, 0},
+      {{"--dead-zone", "nan"}, false, 0},
+      {{"--dead-zone", "inf"}, false, 0},
+      {{"--dead-zone="}, false, 0},
+      {{"--dead-zone"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& a : c.args) {
+      name += "'" + a + "' ";
+    }
+    SCOPED_TRACE(name);
+    std::vector<std::string> storage = {"hoverdrift"};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) {
+      argv.push_back(&s[0]);
+    }
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    const CommandLine line(&argc, argv.data());
+    if (c.valid) {
+      EXPECT_EQ(line.action(), CommandLine::Action::kRun);
+      EXPECT_DOUBLE_EQ(line.deadZone(), c.share);
+    } else {
+      EXPECT_EQ(line.action(), CommandLine::Action::kUsageError);
+      EXPECT_EQ(line.error(),
+                "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90");
+    }
+  }
+}
+
 TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADisplay) {
   const Result r = runWithoutDisplay({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
-  for (const char* option : {"--textures DIR", "--fullscreen", "--fps", "--demo", "--mute",
-                             "--help", "--version", "-display", "-geometry", "-sync"}) {
+  for (const char* option :
+       {"--textures DIR", "--fullscreen", "--fps", "--demo", "--mute", "--dead-zone PERCENT",
+        "--help", "--version", "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // The controls, after their heading, one line each in the table's order and nothing else up
