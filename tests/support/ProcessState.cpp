@@ -208,14 +208,14 @@ std::string corePath(pid_t pid, const std::string& program, const std::string& d
       name += pattern[i];
       continue;
     }
-    const char spec = pattern[++i];
-    if (spec == 'p' || spec == 'P') {
+    const char field = pattern[++i];
+    if (field == 'p' || field == 'P') {
       name += std::to_string(pid);
       hasPid = true;
-    } else if (spec == 'e') {
+    } else if (field == 'e') {
       // The kernel's name of the process: the file's name, cut to 15 characters.
       name += std::filesystem::path(program).filename().string().substr(0, 15);
-    } else if (spec == '%') {
+    } else if (field == '%') {
       name += '%';
     } else {
       return "";
