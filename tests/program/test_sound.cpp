@@ -277,23 +277,44 @@ TEST_F(Sound, MuteOnTheCommandLineIsSilentInFlightUntilM) {
 // Two milliseconds: longer than a period of the turbine's tone, far shorter than a blade's thump.
 constexpr std::size_t kTailFrames = 88;
 
-TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
-  ASSERT_NO_FATAL_FAILURE(startProgram("sound_reset"));
-  takeOff();
-  const std::size_t f0 = now();
-  const std::size_t f1 = after(1.0);
-  // The flight's quiet moments, between two blades' thumps: the turbine and the low roar. A tenth
-  // of them are quieter still, which leaves room for a gap that a stall of a loaded machine
-  // may have let into the sound.
-  const std::vector<float> flying = heard().mono(f0, f1);
+// The flight's quiet moments, between two blades' thumps: the turbine and the low roar. A tenth
+// of them are quieter still, which leaves room for a gap that a stall of a loaded machine may
+// have let into the sound. Answers the peak of the quietest moment but that tenth, 0 for a flight
+// shorter than a moment.
+double quietestMoment(const std::vector<float>& flying) {
   std::vector<double> peaks;
   for (std::size_t at = 0; at + kTailFrames <= flying.size(); at += kTailFrames) {
     peaks.push_back(
         sound::peak(std::vector<float>(flying.begin() + at, flying.begin() + at + kTailFrames)));
   }
-  ASSERT_FALSE(peaks.empty());
+  if (peaks.empty()) {
+    return 0;
+  }
   std::sort(peaks.begin(), peaks.end());
-  const double quietest = peaks[peaks.size() / 10];
+  return peaks[peaks.size() / 10];
+}
+
+// The peak of the last moment heard in `r` from frame `from` on, before the silence it ends
+// with: a sound that falls to silence ends far quieter than one that breaks off. Negative when
+// there is less than a moment of sound.
+double lastMomentPeak(const wave::Recording& r, std::size_t from) {
+  const std::vector<float> all = r.mono(from, r.frames);
+  std::size_t end = all.size();
+  while (end > 0 && std::fabs(all[end - 1]) <= kSilence) {
+    end--;
+  }
+  if (end <= kTailFrames) {
+    return -1;
+  }
+  return sound::peak(std::vector<float>(all.begin() + (end - kTailFrames), all.begin() + end));
+}
+
+TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("sound_reset"));
+  takeOff();
+  const std::size_t f0 = now();
+  const std::size_t f1 = after(1.0);
+  const double quietest = quietestMoment(heard().mono(f0, f1));
   ASSERT_GT(quietest, 0.02) << "not heard in flight";
   ASSERT_EQ(xprog::chooseMenuEntry(dpy_, window_, kProgramWindowSize / 4, kProgramWindowSize / 4,
                                    kResetEntry, kMenuEntryCount, std::chrono::seconds(20)),
@@ -301,15 +322,9 @@ TEST_F(Sound, AResetInFlightFallsSilentWithoutAClick) {
   ASSERT_TRUE(waitSilent(std::chrono::seconds(20))) << "the Reset never fell silent";
   // The rotors stop at once, and the sound falls to silence instead of breaking off: its last
   // moment is far quieter than the flight ever was.
-  const wave::Recording r = heard();
-  const std::vector<float> all = r.mono(f0, r.frames);
-  std::size_t end = all.size();
-  while (end > 0 && std::fabs(all[end - 1]) <= kSilence) {
-    end--;
-  }
-  ASSERT_GT(end, kTailFrames);
-  const std::vector<float> tail(all.begin() + (end - kTailFrames), all.begin() + end);
-  EXPECT_LT(sound::peak(tail), 0.5 * quietest);
+  const double last = lastMomentPeak(heard(), f0);
+  ASSERT_GE(last, 0) << "nothing heard after the take-off";
+  EXPECT_LT(last, 0.5 * quietest);
   escapeEndsWell();
 }
 
@@ -323,25 +338,13 @@ TEST_F(Sound, SpaceFallsSilentWithoutAClickAndBringsItBackAtTheFlyingSpeed) {
   const std::vector<float> flying = heard().mono(f0, f1);
   const double loud = sound::rms(flying);
   ASSERT_GT(loud, 0.02) << "not heard in flight";
-  std::vector<double> peaks;
-  for (std::size_t at = 0; at + kTailFrames <= flying.size(); at += kTailFrames) {
-    peaks.push_back(
-        sound::peak(std::vector<float>(flying.begin() + at, flying.begin() + at + kTailFrames)));
-  }
-  std::sort(peaks.begin(), peaks.end());
-  const double quietest = peaks[peaks.size() / 10];
+  const double quietest = quietestMoment(flying);
 
   press(XK_space);
   ASSERT_TRUE(waitSilent(std::chrono::seconds(20))) << "the pause never fell silent";
-  const wave::Recording r = heard();
-  const std::vector<float> all = r.mono(f0, r.frames);
-  std::size_t end = all.size();
-  while (end > 0 && std::fabs(all[end - 1]) <= kSilence) {
-    end--;
-  }
-  ASSERT_GT(end, kTailFrames);
-  const std::vector<float> tail(all.begin() + (end - kTailFrames), all.begin() + end);
-  EXPECT_LT(sound::peak(tail), 0.5 * quietest) << "the sound broke off";
+  const double last = lastMomentPeak(heard(), f0);
+  ASSERT_GE(last, 0) << "nothing heard after the take-off";
+  EXPECT_LT(last, 0.5 * quietest) << "the sound broke off";
   // Silent for as long as the pause lasts.
   const std::size_t s0 = now();
   const std::size_t s1 = after(1.5);

@@ -205,10 +205,9 @@ TEST_F(WindowManagerTest, FullScreenFromTheStartThroughOpenboxAndBackWithF) {
 // --- A window manager that takes no full-screen requests
 // ------------------------------------------
 
-// Names on the root a live check window of the test's own connection, as a running manager does,
-// with a _NET_SUPPORTED that lists the window state but not full screen: a manager that would
-// never answer the request GLUT makes. It manages nothing, so the program's own moves go through.
-void actAsManagerWithoutFullScreen(Display* dpy) {
+// Makes a check window on `dpy` and names it on the root and on itself, as a running manager
+// does, with a _NET_SUPPORTED that lists the window state, `stateName` and the check.
+void nameCheckWindow(Display* dpy, const char* stateName) {
   const Window root = DefaultRootWindow(dpy);
   const Window check = XCreateSimpleWindow(dpy, root, 0, 0, 1, 1, 0, 0, 0);
   const Atom checkAtom = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
@@ -217,9 +216,16 @@ void actAsManagerWithoutFullScreen(Display* dpy) {
   XChangeProperty(dpy, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&check), 1);
   const Atom supported[] = {XInternAtom(dpy, "_NET_WM_STATE", False),
-                            XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False), checkAtom};
+                            XInternAtom(dpy, stateName, False), checkAtom};
   XChangeProperty(dpy, root, XInternAtom(dpy, "_NET_SUPPORTED", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 3);
+}
+
+// Names on the root a live check window of the test's own connection, as a running manager does,
+// with a _NET_SUPPORTED that lists the window state but not full screen: a manager that would
+// never answer the request GLUT makes. It manages nothing, so the program's own moves go through.
+void actAsManagerWithoutFullScreen(Display* dpy) {
+  nameCheckWindow(dpy, "_NET_WM_STATE_MAXIMIZED_VERT");
   XSync(dpy, False);
 }
 
@@ -247,17 +253,7 @@ TEST_F(WindowManagerTest, AManagerWithoutFullScreenLeavesItToTheProgram) {
 void leaveStaleCheckWindow(const std::string& displayName) {
   Display* gone = XOpenDisplay(displayName.c_str());
   ASSERT_NE(gone, nullptr);
-  const Window root = DefaultRootWindow(gone);
-  const Window check = XCreateSimpleWindow(gone, root, 0, 0, 1, 1, 0, 0, 0);
-  const Atom checkAtom = XInternAtom(gone, "_NET_SUPPORTING_WM_CHECK", False);
-  XChangeProperty(gone, root, checkAtom, XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&check), 1);
-  XChangeProperty(gone, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&check), 1);
-  const Atom supported[] = {XInternAtom(gone, "_NET_WM_STATE", False),
-                            XInternAtom(gone, "_NET_WM_STATE_FULLSCREEN", False), checkAtom};
-  XChangeProperty(gone, root, XInternAtom(gone, "_NET_SUPPORTED", False), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 3);
+  nameCheckWindow(gone, "_NET_WM_STATE_FULLSCREEN");
   XCloseDisplay(gone);
 }
 
