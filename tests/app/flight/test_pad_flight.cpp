@@ -98,16 +98,7 @@ double difference(const Flight& a, const Flight& b) {
 // Flying at p, nose along +z, the eye behind and above it and the camera on it.
 void flyingAt(Vec3 p) {
   apptest::resetApp();
-  myWorld.translate(p.x, p.y, p.z);
-  flight = true;
-  height = 4;
-  setAnimation(flyingAnimation);
-  xeye = p.x + 3;
-  yeye = p.y + 3;
-  zeye = p.z + 7;
-  xref = static_cast<GLfloat>(p.x);
-  yref = static_cast<GLfloat>(p.y);
-  zref = static_cast<GLfloat>(p.z);
+  apptest::flyAtWithCameraOn(p);
 }
 const Vec3 kStart = {0, 4, 0};
 
