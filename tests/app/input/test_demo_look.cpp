@@ -28,8 +28,8 @@
 #include "support/AppState.h"
 #include "scene/CShadow.h"
 #include "support/Feedback.h"
-#include "support/GlState.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -308,17 +308,7 @@ TEST_F(DemoLook, TheHelpPanelKeepsAboveTheDemosLine) {
 
 TEST_F(DemoLook, TheLinePutsBackEveryStateItTouches) {
   demoFlight().start();
-  for (const bool lit : {false, true}) {
-    if (lit) {
-      myWorld.switchLighting(true);
-    }
-    beginFrame();
-    myWorld.drawObject(textures);
-    const auto before = testgl::captureGlState();
-    DemoLine::draw(0);
-    const auto after = testgl::captureGlState();
-    EXPECT_EQ(testgl::stateDifferences(before, after), "") << (lit ? "lit" : "unlit");
-  }
+  EXPECT_EQ(apptest::stateLeftOverTheScene([] { DemoLine::draw(0); }), "");
 }
 
 class DemoLineWidth : public DemoLook, public ::testing::WithParamInterface<int> {};

@@ -31,8 +31,8 @@
 #include "app/platform/sound.h"
 #include "support/AppState.h"
 #include "support/Feedback.h"
-#include "support/GlState.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 #include "support/RunProgram.h"
 
 // When each frame was asked for, on the program's clock (linked with --wrap=glutPostRedisplay).
@@ -274,17 +274,7 @@ TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
 
 TEST_F(Notices, TheNoticePutsBackEveryStateItTouches) {
   NoticeBoard::post("Rotor sound muted", millisecondClock());
-  for (const bool lit : {false, true}) {
-    if (lit) {
-      myWorld.switchLighting(true);
-    }
-    beginFrame();
-    myWorld.drawObject(textures);
-    const auto before = testgl::captureGlState();
-    NoticeLine::draw(0);
-    const auto after = testgl::captureGlState();
-    EXPECT_EQ(testgl::stateDifferences(before, after), "") << (lit ? "lit" : "unlit");
-  }
+  EXPECT_EQ(apptest::stateLeftOverTheScene([] { NoticeLine::draw(0); }), "");
 }
 
 TEST_F(Notices, ALongNoticeWrapsAtItsSpacesAndAPathTooLongKeepsItsEnd) {
