@@ -52,6 +52,7 @@
 #include "app/platform/window.h"
 #include "app/project_main.h"
 #include "scene/CShadow.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"
@@ -1061,18 +1062,7 @@ class AppControls : public ::testing::TestWithParam<int> {
   }
 
   void TearDown() override {
-    if (helpShown()) {
-      toggleHelp();
-    }
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    if (soundMuted()) {
-      toggleMute();
-    }
-    if (Shadow::shown()) {
-      Shadow::toggle();
-    }
+    apptest::switchOffToggles();
     if (isFullScreen()) {
       toggleFullScreen();
     }

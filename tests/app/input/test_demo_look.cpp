@@ -25,8 +25,9 @@
 #include "app/overlay/helppanel.h"
 #include "app/platform/clock.h"
 #include "app/platform/sound.h"
-#include "support/AppState.h"
 #include "scene/CShadow.h"
+#include "support/AppFixture.h"
+#include "support/AppState.h"
 #include "support/Feedback.h"
 #include "support/GlTestWindow.h"
 #include "support/ProgramFrames.h"
@@ -48,7 +49,7 @@ void demoTouring() {
   }
 }
 
-class DemoLook : public ::testing::Test {
+class DemoLook : public apptest::AppFixture {
  protected:
   // Once for all the suites here: the textures come from the build folder, and then p saves its
   // screenshot in the working folder, a folder of this test's own.
@@ -60,25 +61,6 @@ class DemoLook : public ::testing::Test {
       ASSERT_EQ(chdir(runprog::freshFolder("demo_look").c_str()), 0);
       ready = true;
     }
-  }
-  void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
-  }
-  void TearDown() override {
-    if (helpShown()) {
-      toggleHelp();
-    }
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    if (soundMuted()) {
-      toggleMute();
-    }
-    if (Shadow::shown()) {
-      Shadow::toggle();
-    }
-    apptest::resetApp();
   }
 };
 

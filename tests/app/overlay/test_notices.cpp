@@ -29,6 +29,7 @@
 #include "app/platform/clock.h"
 #include "app/platform/screenshot.h"
 #include "app/platform/sound.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/Feedback.h"
 #include "support/GlTestWindow.h"
@@ -74,27 +75,16 @@ void landing() {
   ASSERT_EQ(FlightState::phase(), FlightPhase::Landing);
 }
 
-class Notices : public ::testing::Test {
+class Notices : public apptest::AppFixture {
  protected:
-  static void SetUpTestSuite() {
-    testgl::resetState();
-    init();
-  }
   void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
+    AppFixture::SetUp();
     setMillisecondClockOffset(0);
     glutDisplayFunc(display);
   }
   void TearDown() override {
     setMillisecondClockOffset(0);
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    if (soundMuted()) {
-      toggleMute();
-    }
-    apptest::resetApp();
+    AppFixture::TearDown();
   }
 };
 
