@@ -52,6 +52,7 @@
 #include "app/platform/window.h"
 #include "app/project_main.h"
 #include "scene/CShadow.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/LeakCheck.h"
@@ -370,22 +371,10 @@ Snapshot give(const Input& input) {
 
 // --- The cases -----------------------------------------------------------------------------------
 
-// Flying at p, nose along +z, the eye behind and above it and the camera on it.
-void flyAt(apptest::Vec3 p) {
-  myWorld.translate(p.x, p.y, p.z);
-  flight = true;
-  height = 4;
-  setAnimation(flyingAnimation);
-  xeye = p.x + 3;
-  yeye = p.y + 3;
-  zeye = p.z + 7;
-  xref = static_cast<GLfloat>(p.x);
-  yref = static_cast<GLfloat>(p.y);
-  zref = static_cast<GLfloat>(p.z);
-}
+// Flying at (0, 4, 0), nose along +z, the eye behind and above it and the camera on it.
 void flying() {
   apptest::resetApp();
-  flyAt({0, 4, 0});
+  apptest::flyAtWithCameraOn({0, 4, 0});
 }
 // Flying, and paused (Space): the keys that fly do nothing, the camera's keys still act.
 void flyingPaused() {
@@ -1073,18 +1062,7 @@ class AppControls : public ::testing::TestWithParam<int> {
   }
 
   void TearDown() override {
-    if (helpShown()) {
-      toggleHelp();
-    }
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    if (soundMuted()) {
-      toggleMute();
-    }
-    if (Shadow::shown()) {
-      Shadow::toggle();
-    }
+    apptest::switchOffToggles();
     if (isFullScreen()) {
       toggleFullScreen();
     }

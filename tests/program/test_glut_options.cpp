@@ -13,17 +13,14 @@
 
 #include "app/shell/CCommandLine.h"
 #include "support/FirstFrame.h"
+#include "support/ProgramCommandLine.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
 
 namespace {
 
+using apptest::kUsage;
 using runprog::Result;
-
-const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-    "                  [--dead-zone PERCENT] [GLUT options]\n"
-    "       hoverdrift --help | --version\n";
 
 // A display nobody serves: no X server listens on it.
 const char* const kNoSuchDisplay = ":65501";
@@ -35,15 +32,8 @@ struct Parsed {
 };
 
 Parsed parse(const std::vector<std::string>& args) {
-  std::vector<std::string> storage = {"hoverdrift"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& s : storage) {
-    argv.push_back(&s[0]);
-  }
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(storage.size());
-  const CommandLine line(&argc, argv.data());
+  apptest::Argv argv(args);
+  const CommandLine line(argv.argc(), argv.argv());
   return {line.action(), line.error()};
 }
 
@@ -116,24 +106,21 @@ struct ScreenCase {
 
 TEST(GlutOptions, AWindowLargerThanTheScreenIsAUsageErrorOnceTheScreenIsKnown) {
   const ScreenCase cases[] = {
-      {"", true},           {"1280x1024", true},  {"1281x1024", false},
-      {"1280x1025", false}, {"+5000+5000", true},  // a place off the screen is the window manager's
-                                                   // business
-      {"1281", false},      {"x1025", false},     {"16384x16384", false},
+      {"", true},
+      {"1280x1024", true},
+      {"1281x1024", false},
+      {"1280x1025", false},
+      // A place off the screen is the window manager's business.
+      {"+5000+5000", true},
+      {"1281", false},
+      {"x1025", false},
+      {"16384x16384", false},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE("-geometry '" + c.geometry + "'");
-    std::vector<std::string> storage = {"hoverdrift"};
-    if (!c.geometry.empty()) {
-      storage.insert(storage.end(), {"-geometry", c.geometry});
-    }
-    std::vector<char*> argv;
-    for (std::string& s : storage) {
-      argv.push_back(&s[0]);
-    }
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(storage.size());
-    CommandLine line(&argc, argv.data());
+    apptest::Argv argv(c.geometry.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"-geometry", c.geometry});
+    CommandLine line(argv.argc(), argv.argv());
     ASSERT_EQ(line.action(), CommandLine::Action::kRun);
     EXPECT_EQ(line.fitsScreen(1280, 1024), c.fits);
     if (c.fits) {

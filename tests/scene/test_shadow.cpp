@@ -67,12 +67,7 @@ void placeScene(const ShadowView& v, GLdouble height) {
   myWorld.translate(v.x, height, v.z);
   myWorld.modelRotate(1, v.turn);
   myWorld.animate(v.spin);
-  xeye = v.eye[0];
-  yeye = v.eye[1];
-  zeye = v.eye[2];
-  xref = v.ref[0];
-  yref = v.ref[1];
-  zref = v.ref[2];
+  apptest::placeCamera({v.eye[0], v.eye[1], v.eye[2]}, {v.ref[0], v.ref[1], v.ref[2]});
   if (v.lit) {
     mainMenu(kMenuLights);
   }

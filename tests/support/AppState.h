@@ -58,6 +58,17 @@ inline Vec3 reference() {
   return {xref, yref, zref};
 }
 
+// The camera's eye at `at`, looking at `lookingAt` (kept in single precision, as the program
+// keeps its reference point).
+inline void placeCamera(Vec3 at, Vec3 lookingAt) {
+  xeye = at.x;
+  yeye = at.y;
+  zeye = at.z;
+  xref = static_cast<GLfloat>(lookingAt.x);
+  yref = static_cast<GLfloat>(lookingAt.y);
+  zref = static_cast<GLfloat>(lookingAt.z);
+}
+
 // The helicopter's nose (its own +z axis) in world coordinates.
 inline Vec3 nose() {
   const auto& m = myWorld.myHelicopter->MC.mat;
@@ -92,6 +103,16 @@ inline void flyAt(Vec3 p) {
   xeye = p.x + 3;
   yeye = p.y + 3;
   zeye = p.z + 7;
+}
+
+// The same in the flying animation, and the camera's reference point at `p`: on the helicopter,
+// when it stood at the start.
+inline void flyAtWithCameraOn(Vec3 p) {
+  flyAt(p);
+  setAnimation(flyingAnimation);
+  xref = static_cast<GLfloat>(p.x);
+  yref = static_cast<GLfloat>(p.y);
+  zref = static_cast<GLfloat>(p.z);
 }
 
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height

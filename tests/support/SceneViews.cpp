@@ -1,6 +1,7 @@
 #include "support/SceneViews.h"
 
 #include "app/project_main.h"
+#include "support/AppState.h"
 #include "support/GlState.h"
 #include "support/GlTestWindow.h"
 
@@ -47,12 +48,7 @@ void setUpScene(const SceneView& v) {
   resetLight0();
 
   myWorld.resetWorld();
-  xeye = v.eye[0];
-  yeye = v.eye[1];
-  zeye = v.eye[2];
-  xref = v.ref[0];
-  yref = v.ref[1];
-  zref = v.ref[2];
+  apptest::placeCamera({v.eye[0], v.eye[1], v.eye[2]}, {v.ref[0], v.ref[1], v.ref[2]});
   Vx = 0;
   Vy = 1;
   Vz = 0;

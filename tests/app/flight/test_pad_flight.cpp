@@ -31,6 +31,7 @@
 #include "app/project_main.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
+#include "support/SdlRefusal.h"
 #include "support/VirtualPad.h"
 
 // Every timer the program arms, seen on its way to GLUT (the test links with
@@ -44,17 +45,6 @@ extern "C" void __real_glutTimerFunc(unsigned int milliseconds, void (*callback)
 extern "C" void __wrap_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value) {
   gArmings.push_back({milliseconds, callback});
   __real_glutTimerFunc(milliseconds, callback, value);
-}
-
-// SDL_InitSubSystem refuses while gRefuseInit is set (the test links with
-// -Wl,--wrap=SDL_InitSubSystem), as on a system where SDL cannot start its joystick subsystem.
-bool gRefuseInit = false;
-extern "C" int __real_SDL_InitSubSystem(Uint32 flags);
-extern "C" int __wrap_SDL_InitSubSystem(Uint32 flags) {
-  if (gRefuseInit) {
-    return SDL_SetError("refused by the test");
-  }
-  return __real_SDL_InitSubSystem(flags);
 }
 
 namespace {
@@ -98,16 +88,7 @@ double difference(const Flight& a, const Flight& b) {
 // Flying at p, nose along +z, the eye behind and above it and the camera on it.
 void flyingAt(Vec3 p) {
   apptest::resetApp();
-  myWorld.translate(p.x, p.y, p.z);
-  flight = true;
-  height = 4;
-  setAnimation(flyingAnimation);
-  xeye = p.x + 3;
-  yeye = p.y + 3;
-  zeye = p.z + 7;
-  xref = static_cast<GLfloat>(p.x);
-  yref = static_cast<GLfloat>(p.y);
-  zref = static_cast<GLfloat>(p.z);
+  apptest::flyAtWithCameraOn(p);
 }
 const Vec3 kStart = {0, 4, 0};
 
@@ -509,7 +490,7 @@ TEST(AppGamepadWithoutSdl, NoJoystickSubsystemArmsNothingAndPrintsNothing) {
   apptest::resetApp();
   gamepads().stop();
   SDL_Quit();
-  gRefuseInit = true;
+  testpad::gRefuseSdlStart = true;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const std::size_t from = gArmings.size();
@@ -517,7 +498,7 @@ TEST(AppGamepadWithoutSdl, NoJoystickSubsystemArmsNothingAndPrintsNothing) {
   pumpFor(600);
   const std::string out = ::testing::internal::GetCapturedStdout();
   const std::string err = ::testing::internal::GetCapturedStderr();
-  gRefuseInit = false;
+  testpad::gRefuseSdlStart = false;
   EXPECT_FALSE(gamepads().started());
   EXPECT_EQ(gArmings.size(), from) << "a timer armed";
   EXPECT_EQ(out, "");

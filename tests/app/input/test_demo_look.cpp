@@ -25,11 +25,12 @@
 #include "app/overlay/helppanel.h"
 #include "app/platform/clock.h"
 #include "app/platform/sound.h"
-#include "support/AppState.h"
 #include "scene/CShadow.h"
+#include "support/AppFixture.h"
+#include "support/AppState.h"
 #include "support/Feedback.h"
-#include "support/GlState.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -48,7 +49,7 @@ void demoTouring() {
   }
 }
 
-class DemoLook : public ::testing::Test {
+class DemoLook : public apptest::AppFixture {
  protected:
   // Once for all the suites here: the textures come from the build folder, and then p saves its
   // screenshot in the working folder, a folder of this test's own.
@@ -60,25 +61,6 @@ class DemoLook : public ::testing::Test {
       ASSERT_EQ(chdir(runprog::freshFolder("demo_look").c_str()), 0);
       ready = true;
     }
-  }
-  void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
-  }
-  void TearDown() override {
-    if (helpShown()) {
-      toggleHelp();
-    }
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    if (soundMuted()) {
-      toggleMute();
-    }
-    if (Shadow::shown()) {
-      Shadow::toggle();
-    }
-    apptest::resetApp();
   }
 };
 
@@ -308,17 +290,7 @@ TEST_F(DemoLook, TheHelpPanelKeepsAboveTheDemosLine) {
 
 TEST_F(DemoLook, TheLinePutsBackEveryStateItTouches) {
   demoFlight().start();
-  for (const bool lit : {false, true}) {
-    if (lit) {
-      myWorld.switchLighting(true);
-    }
-    beginFrame();
-    myWorld.drawObject(textures);
-    const auto before = testgl::captureGlState();
-    DemoLine::draw(0);
-    const auto after = testgl::captureGlState();
-    EXPECT_EQ(testgl::stateDifferences(before, after), "") << (lit ? "lit" : "unlit");
-  }
+  EXPECT_EQ(apptest::stateLeftOverTheScene([] { DemoLine::draw(0); }), "");
 }
 
 class DemoLineWidth : public DemoLook, public ::testing::WithParamInterface<int> {};

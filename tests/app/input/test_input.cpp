@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "InputWindow.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"
@@ -34,9 +35,9 @@ using apptest::eye;
 using apptest::helicopterPosition;
 using apptest::reference;
 using apptest::Vec3;
+using inputtest::pumpUntil;
 
 constexpr double kTol = 1e-6;
-constexpr int kDeliveryTimeoutMs = 5000;
 
 Display* gDisplay = nullptr;
 Window gWindow = 0;
@@ -58,10 +59,6 @@ void countedMouse(int button, int state, int x, int y) {
 void countedMotion(int x, int y) {
   gMotionCalls++;
   mouseMotion(x, y);
-}
-
-bool pumpUntil(const std::function<bool()>& done) {
-  return testgl::pumpUntil(done, std::chrono::milliseconds(kDeliveryTimeoutMs));
 }
 
 void pointerTo(int wx, int wy) {
@@ -114,16 +111,10 @@ class AppInput : public ::testing::Test {
     glutMouseFunc(countedMouse);
     glutMotionFunc(countedMotion);
 
-    ASSERT_TRUE(
-        xprog::moveAwayFromOthers(gDisplay, gWindow, std::chrono::milliseconds(kDeliveryTimeoutMs)))
-        << "the window did not move";
+    inputtest::moveAwayFromOthers(gDisplay, gWindow);
   }
 
-  void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
-    xprog::takeFocus(gDisplay, gWindow);
-  }
+  void SetUp() override { inputtest::startWithFocus(gDisplay, gWindow); }
   void TearDown() override { apptest::resetApp(); }
 
   // Flying at (0, 4, 0), nose along +z, with the eye behind and above it and the reference point

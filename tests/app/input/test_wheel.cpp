@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "InputWindow.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/ProgramFrames.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kDeliveryTimeoutMs = 5000;
+using inputtest::pumpUntil;
 
 // X's own numbers of the wheel's buttons and of the horizontal scroll, which GLUT does not name.
 constexpr unsigned int kXWheelForward = 4;
@@ -47,10 +48,6 @@ void countedMouse(int button, int state, int x, int y) {
 void countedKeyboard(unsigned char key, int x, int y) {
   gKeys++;
   keyboardAction(key, x, y);
-}
-
-bool pumpUntil(const std::function<bool()>& done) {
-  return testgl::pumpUntil(done, std::chrono::milliseconds(kDeliveryTimeoutMs));
 }
 
 // Lets freeglut take every event the server has sent so far (the releases after the presses).
@@ -101,16 +98,10 @@ class AppWheel : public ::testing::Test {
     glutMouseFunc(countedMouse);
     glutKeyboardFunc(countedKeyboard);
 
-    ASSERT_TRUE(
-        xprog::moveAwayFromOthers(gDisplay, gWindow, std::chrono::milliseconds(kDeliveryTimeoutMs)))
-        << "the window did not move";
+    inputtest::moveAwayFromOthers(gDisplay, gWindow);
   }
 
-  void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
-    xprog::takeFocus(gDisplay, gWindow);
-  }
+  void SetUp() override { inputtest::startWithFocus(gDisplay, gWindow); }
   void TearDown() override { apptest::resetApp(); }
 };
 

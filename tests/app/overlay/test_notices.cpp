@@ -29,10 +29,11 @@
 #include "app/platform/clock.h"
 #include "app/platform/screenshot.h"
 #include "app/platform/sound.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/Feedback.h"
-#include "support/GlState.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 #include "support/RunProgram.h"
 
 // When each frame was asked for, on the program's clock (linked with --wrap=glutPostRedisplay).
@@ -74,27 +75,16 @@ void landing() {
   ASSERT_EQ(FlightState::phase(), FlightPhase::Landing);
 }
 
-class Notices : public ::testing::Test {
+class Notices : public apptest::AppFixture {
  protected:
-  static void SetUpTestSuite() {
-    testgl::resetState();
-    init();
-  }
   void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
+    AppFixture::SetUp();
     setMillisecondClockOffset(0);
     glutDisplayFunc(display);
   }
   void TearDown() override {
     setMillisecondClockOffset(0);
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    if (soundMuted()) {
-      toggleMute();
-    }
-    apptest::resetApp();
+    AppFixture::TearDown();
   }
 };
 
@@ -274,17 +264,7 @@ TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
 
 TEST_F(Notices, TheNoticePutsBackEveryStateItTouches) {
   NoticeBoard::post("Rotor sound muted", millisecondClock());
-  for (const bool lit : {false, true}) {
-    if (lit) {
-      myWorld.switchLighting(true);
-    }
-    beginFrame();
-    myWorld.drawObject(textures);
-    const auto before = testgl::captureGlState();
-    NoticeLine::draw(0);
-    const auto after = testgl::captureGlState();
-    EXPECT_EQ(testgl::stateDifferences(before, after), "") << (lit ? "lit" : "unlit");
-  }
+  EXPECT_EQ(apptest::stateLeftOverTheScene([] { NoticeLine::draw(0); }), "");
 }
 
 TEST_F(Notices, ALongNoticeWrapsAtItsSpacesAndAPathTooLongKeepsItsEnd) {

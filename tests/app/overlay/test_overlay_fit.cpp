@@ -23,6 +23,7 @@
 #include "app/overlay/helppanel.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/Feedback.h"
 #include "support/GlTestWindow.h"
@@ -71,23 +72,10 @@ std::string nameOf(const FitCase& c) {
   return std::to_string(c.width) + "x" + std::to_string(c.height);
 }
 
-class OverlayFit : public ::testing::TestWithParam<FitCase> {
+class OverlayFit : public apptest::AppFixture, public ::testing::WithParamInterface<FitCase> {
  protected:
-  static void SetUpTestSuite() {
-    testgl::resetState();
-    init();
-  }
-  void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
-  }
   void TearDown() override {
-    if (helpShown()) {
-      toggleHelp();
-    }
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
+    apptest::switchOffToggles();
     EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
     apptest::resetApp();
   }

@@ -20,6 +20,7 @@
 #include "app/overlay/framecount.h"
 #include "app/platform/clock.h"
 #include "app/project_main.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/ProgramFrames.h"
@@ -30,23 +31,7 @@ using apptest::Changes;
 using apptest::changes;
 using apptest::programFrame;
 
-class StatusLineTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    testgl::resetState();
-    init();
-  }
-  void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
-  }
-  void TearDown() override {
-    if (StatusLine::shown()) {
-      StatusLine::toggle();
-    }
-    apptest::resetApp();
-  }
-};
+class StatusLineTest : public apptest::AppFixture {};
 
 // --- The values ------------------------------------------------------------------------------
 

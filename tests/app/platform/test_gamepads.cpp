@@ -14,6 +14,7 @@
 
 #include "app/platform/CGamepads.h"
 #include "support/LeakCheck.h"
+#include "support/SdlRefusal.h"
 #include "support/VirtualPad.h"
 
 #ifdef HOVERDRIFT_LEAK_CHECK
@@ -24,17 +25,6 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
 #endif
-
-// The test's stand-in for SDL_InitSubSystem (linked with --wrap): refuses while gRefuseInit is
-// set, as SDL does when none of its joystick drivers can start.
-bool gRefuseInit = false;
-extern "C" int __real_SDL_InitSubSystem(Uint32 flags);
-extern "C" int __wrap_SDL_InitSubSystem(Uint32 flags) {
-  if (gRefuseInit) {
-    return SDL_SetError("refused by the test");
-  }
-  return __real_SDL_InitSubSystem(flags);
-}
 
 namespace {
 
@@ -411,14 +401,14 @@ TEST(GamepadsWithoutSdl, NotStartedReadsNothingAndPrintsNothing) {
 
 TEST(GamepadsWithoutSdl, ASubsystemThatCannotStartIsNoErrorAndPrintsNothing) {
   Gamepads pads;
-  gRefuseInit = true;
+  testpad::gRefuseSdlStart = true;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const bool started = pads.start(kD);
   pads.poll();
   const std::string out = ::testing::internal::GetCapturedStdout();
   const std::string err = ::testing::internal::GetCapturedStderr();
-  gRefuseInit = false;
+  testpad::gRefuseSdlStart = false;
   EXPECT_FALSE(started);
   EXPECT_FALSE(pads.started());
   EXPECT_EQ(out, "");

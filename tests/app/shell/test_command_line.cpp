@@ -9,19 +9,16 @@
 
 #include "app/controls.h"
 #include "app/shell/CCommandLine.h"
+#include "support/ProgramCommandLine.h"
 #include "support/ReadmeControls.h"
 #include "support/RunProgram.h"
 
 namespace {
 
+using apptest::kUsage;
 using runprog::lines;
 using runprog::Result;
 using runprog::run;
-
-const char* const kUsage =
-    "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-    "                  [--dead-zone PERCENT] [GLUT options]\n"
-    "       hoverdrift --help | --version\n";
 
 // The program run with these arguments in the build folder, with no X display to reach.
 Result runWithoutDisplay(const std::vector<std::string>& arguments) {
@@ -86,19 +83,14 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> storage = {"hoverdrift"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) {
-      argv.push_back(&s[0]);
-    }
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(storage.size());
-    const CommandLine line(&argc, argv.data());
+    apptest::Argv args(c.args);
+    const CommandLine line(args.argc(), args.argv());
     EXPECT_EQ(line.action(), c.action);
     if (c.action != A::kRun) {
       continue;
     }
+    const int argc = *args.argc();
+    char** const argv = args.argv();
     std::vector<std::string> kept;
     for (int i = 1; i < argc; i++) {
       kept.emplace_back(argv[i]);
@@ -151,15 +143,8 @@ TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
       name += "'" + a + "' ";
     }
     SCOPED_TRACE(name);
-    std::vector<std::string> storage = {"hoverdrift"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) {
-      argv.push_back(&s[0]);
-    }
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(storage.size());
-    const CommandLine line(&argc, argv.data());
+    apptest::Argv args(c.args);
+    const CommandLine line(args.argc(), args.argv());
     if (c.valid) {
       EXPECT_EQ(line.action(), CommandLine::Action::kRun);
       EXPECT_DOUBLE_EQ(line.deadZone(), c.share);

@@ -21,6 +21,7 @@
 #include "app/platform/screenshot.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
+#include "support/AppFixture.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/PngRead.h"
@@ -35,23 +36,11 @@ using apptest::changes;
 using apptest::programFrame;
 using apptest::programFrameOfViewport;
 
-class AppWindow : public ::testing::Test {
+class AppWindow : public apptest::AppFixture {
  protected:
-  static void SetUpTestSuite() {
-    testgl::resetState();
-    // The build draws texture/ into the build folder, where ctest runs this.
-    init();
-  }
   void SetUp() override {
-    testgl::resetState();
-    apptest::resetApp();
+    AppFixture::SetUp();
     windowAspect = 1.0;
-  }
-  void TearDown() override {
-    if (helpShown()) {
-      toggleHelp();
-    }
-    apptest::resetApp();
   }
 };
 
