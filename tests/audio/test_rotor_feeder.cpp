@@ -41,12 +41,6 @@ constexpr unsigned int kCaseLimitSeconds = 60;
 constexpr int kPassed = 0;
 constexpr int kNoDevice = 3;
 
-std::string waveConfig(const std::string& file) {
-  return "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
-         "dither = false\nhrtf = false\n[wave]\nfile = " +
-         file + "\n";
-}
-
 // The ids of this process's threads named `name`.
 std::vector<std::string> threadsNamed(const std::string& name) {
   std::vector<std::string> found;
@@ -109,7 +103,7 @@ void inOwnProcess(const std::string& name, const std::string& device,
       {
         // A case that hangs (a thread never joined, say) ends by the alarm and fails.
         alarm(kCaseLimitSeconds);
-        runprog::writeFile(dir + "/openal.conf", waveConfig(wavePath));
+        runprog::writeFile(dir + "/openal.conf", wave::writerConfig(wavePath));
         setenv("ALSOFT_CONF", (dir + "/openal.conf").c_str(), 1);
         RotorFeeder feeder;
         if (!feeder.start(false)) {

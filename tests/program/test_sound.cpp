@@ -52,22 +52,8 @@ constexpr auto kFlightLimit = std::chrono::seconds(180);
 constexpr auto kLandingLimit = std::chrono::seconds(120);
 constexpr auto kExitLimit = std::chrono::seconds(30);
 
-// What OpenAL Soft writes: 16-bit stereo at 44.1 kHz, with no dither (so that silence is 0) and
-// plain pan-pot stereo (no HRTF), so that a sound on the left is louder on the left.
-constexpr int kRate = 44100;
-std::string waveConfig(const std::string& file) {
-  return "[general]\n"
-         "drivers = wave\n"
-         "channels = stereo\n"
-         "sample-type = int16\n"
-         "frequency = 44100\n"
-         "dither = false\n"
-         "hrtf = false\n"
-         "stereo-mode = speakers\n"
-         "[wave]\n"
-         "file = " +
-         file + "\n";
-}
+// What OpenAL Soft records (wave::writerConfig).
+constexpr int kRate = wave::kWriterRate;
 
 // A sample no larger than this is silence (two steps of a 16-bit sample).
 constexpr double kSilence = 2.0 / 32768;
@@ -109,7 +95,7 @@ class Sound : public ::testing::Test {
               0);
     wavePath_ = dir_ + "/rotor.wav";
     const std::string configPath = dir_ + "/openal.conf";
-    runprog::writeFile(configPath, config.empty() ? waveConfig(wavePath_) : config);
+    runprog::writeFile(configPath, config.empty() ? wave::writerConfig(wavePath_) : config);
     outPath_ = dir_ + "/stdout.txt";
     errPath_ = dir_ + "/stderr.txt";
     // Leaks are the leak run's business; here a sanitizer's report would only change the status.
@@ -446,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Sound, ADeviceThatGoesAwayLeavesTheProgramRunningSilent) {
   // The WAV writer fails on a full disk as a device fails when it is unplugged: OpenAL Soft
   // reports it disconnected.
-  ASSERT_NO_FATAL_FAILURE(startProgram("sound_gone", {}, waveConfig("/dev/full")));
+  ASSERT_NO_FATAL_FAILURE(startProgram("sound_gone", {}, wave::writerConfig("/dev/full")));
   press(XK_t);
   ASSERT_TRUE(
       waitFor([&] { return runprog::readFile(outPath_) == std::string(kHintLine) + kGoneLine; },

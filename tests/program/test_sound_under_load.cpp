@@ -50,13 +50,8 @@ constexpr double kHeldSeconds = 1.0;
 // The longest silence allowed in flight: a gap a listener hears as a stutter.
 constexpr double kLongestSilenceSeconds = 0.020;
 
-// What OpenAL Soft writes: 16-bit stereo at 44.1 kHz, with no dither, so that silence is 0.
-constexpr int kRate = 44100;
-std::string waveConfig(const std::string& file) {
-  return "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
-         "dither = false\nhrtf = false\n[wave]\nfile = " +
-         file + "\n";
-}
+// What OpenAL Soft records (wave::writerConfig).
+constexpr int kRate = wave::kWriterRate;
 // A sample no larger than this is silence (two steps of a 16-bit sample).
 constexpr double kSilence = 2.0 / 32768;
 
@@ -86,7 +81,7 @@ TEST(SoundUnderLoad, FlyingBesideTwiceAsManyBusyLoopsAsProcessorsTheSoundNeverBr
   ASSERT_EQ(symlink((std::string(buildDir) + "/texture").c_str(), (dir + "/texture").c_str()), 0);
   const std::string wavePath = dir + "/rotor.wav";
   const std::string configPath = dir + "/openal.conf";
-  runprog::writeFile(configPath, waveConfig(wavePath));
+  runprog::writeFile(configPath, wave::writerConfig(wavePath));
   const std::string errPath = dir + "/stderr.txt";
   const std::string outPath = dir + "/stdout.txt";
   // Leaks are the leak run's business; here a sanitizer's report would only change the status.

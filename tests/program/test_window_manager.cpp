@@ -117,6 +117,17 @@ class WindowManagerTest : public ::testing::Test {
                    kLimit);
   }
 
+  // f covers the screen with the window, where no manager answers by the program's own move, and
+  // f again gives it back the geometry `before`.
+  void fullScreenAndBackByTheProgram(const Geometry& before) {
+    press(XK_f);
+    EXPECT_TRUE(waitFor([&] { return geometry() == kScreen; }, kLimit))
+        << "the window is " << geometry();
+    press(XK_f);
+    EXPECT_TRUE(waitFor([&] { return geometry() == before; }, kLimit))
+        << "the window is " << geometry();
+  }
+
   std::string errors() { return runprog::readFile(errPath_); }
 
   // Declared in this order, ended in the reverse: the program, the manager, the server.
@@ -235,12 +246,7 @@ TEST_F(WindowManagerTest, AManagerWithoutFullScreenLeavesItToTheProgram) {
   const Geometry before = settled();
   EXPECT_EQ(before.width, kProgramWindowSize);
   EXPECT_EQ(before.height, kProgramWindowSize);
-  press(XK_f);
-  EXPECT_TRUE(waitFor([&] { return geometry() == kScreen; }, kLimit))
-      << "the window is " << geometry();
-  press(XK_f);
-  EXPECT_TRUE(waitFor([&] { return geometry() == before; }, kLimit))
-      << "the window is " << geometry();
+  fullScreenAndBackByTheProgram(before);
   EXPECT_FALSE(program_.exited()) << "the program " << describe(program_.status());
   EXPECT_EQ(errors(), "");
 }
@@ -306,12 +312,7 @@ TEST_P(StaleCheckWindow, TheProgramStartsSaysNothingAndFStillFillsTheScreen) {
   EXPECT_EQ(before.width, kProgramWindowSize);
   EXPECT_EQ(before.height, kProgramWindowSize);
   // No manager answers: the program covers the screen itself.
-  press(XK_f);
-  EXPECT_TRUE(waitFor([&] { return geometry() == kScreen; }, kLimit))
-      << "the window is " << geometry();
-  press(XK_f);
-  EXPECT_TRUE(waitFor([&] { return geometry() == before; }, kLimit))
-      << "the window is " << geometry();
+  fullScreenAndBackByTheProgram(before);
   // It goes on.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(program_.exited()) << "the program " << describe(program_.status()) << ": "

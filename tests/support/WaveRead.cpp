@@ -9,6 +9,12 @@
 
 namespace wave {
 
+std::string writerConfig(const std::string& file) {
+  return "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = " +
+         std::to_string(kWriterRate) +
+         "\ndither = false\nhrtf = false\nstereo-mode = speakers\n[wave]\nfile = " + file + "\n";
+}
+
 namespace {
 
 constexpr std::size_t kChunkHeaderBytes = 8;  // four-letter name, 32-bit size

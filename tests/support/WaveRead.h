@@ -1,7 +1,8 @@
-// Reading what OpenAL Soft's WAV writer records (its `wave` backend): a RIFF file of 16-bit
-// integer samples, PCM or WAVE_FORMAT_EXTENSIBLE, any number of channels. The writer fills in the
-// chunk sizes only when the device closes, so a file read while the program runs holds whatever
-// follows the data chunk's header, in whole frames.
+// What OpenAL Soft's WAV writer (its `wave` backend) records: the configuration that has it record
+// the program's sound, and reading the recording, a RIFF file of 16-bit integer samples, PCM or
+// WAVE_FORMAT_EXTENSIBLE, any number of channels. The writer fills in the chunk sizes only when
+// the device closes, so a file read while the program runs holds whatever follows the data
+// chunk's header, in whole frames.
 #ifndef HOVERDRIFT_TESTS_SUPPORT_WAVEREAD_H
 #define HOVERDRIFT_TESTS_SUPPORT_WAVEREAD_H
 
@@ -21,6 +22,14 @@ struct Recording {
   // The mean of all channels of frames [from, to).
   std::vector<float> mono(std::size_t from, std::size_t to) const;
 };
+
+// The sample rate the writer is set to record at (writerConfig).
+constexpr int kWriterRate = 44100;
+
+// An OpenAL Soft configuration file's text (ALSOFT_CONF) that has the program's sound recorded
+// into `file` by the WAV writer: 16-bit stereo at kWriterRate, with no dither (so that silence is
+// 0) and plain pan-pot stereo (no HRTF, so that a sound on the left is louder on the left).
+std::string writerConfig(const std::string& file);
 
 // Reads the file at `path`. An empty error means it was read; otherwise it says what was wrong
 // (no file yet, not RIFF, not 16-bit, no data chunk).
