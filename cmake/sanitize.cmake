@@ -22,3 +22,32 @@ if(HOVERDRIFT_SANITIZE OR HOVERDRIFT_TSAN)
   link_libraries(
     $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:hoverdrift_sanitizer_defaults>)
 endif()
+
+# The executables defined in `dir` and the folders beneath it, by target name: what
+# test_sanitizer_defaults looks at, rather than whatever executable files the build folder holds
+# (one left there by an earlier layout of the build was never linked with the defaults).
+function(hoverdrift_executables_below out dir)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    hoverdrift_executables_below(below ${subdir})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Writes the paths of every executable the build defines, one a line, to `file`; called once all
+# of them are defined.
+function(hoverdrift_list_executables file)
+  hoverdrift_executables_below(targets ${PROJECT_SOURCE_DIR})
+  list(TRANSFORM targets REPLACE "^(.+)$" "$<TARGET_FILE:\\1>")
+  list(JOIN targets "\n" lines)
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}\n")
+endfunction()

@@ -66,22 +66,25 @@ std::string currentValue(const std::string& help, const std::string& name) {
 
 TEST(SanitizerDefaults, EveryExecutableOfTheBuildCarriesThem) {
   ASSERT_NE(buildDir(), "") << "HOVERDRIFT_BINARY_DIR is not set";
+  // Every executable the build defines, as its configuration lists them.
+  const std::string listPath = buildDir() + "/sanitized_executables.txt";
+  std::ifstream list(listPath);
+  ASSERT_TRUE(list) << "no list of the build's executables: " << listPath;
   std::vector<std::string> checked;
-  for (auto it = fs::recursive_directory_iterator(buildDir()); it != fs::end(it); ++it) {
-    const std::string name = it->path().filename().string();
-    if (it->is_directory() &&
-        (name == "CMakeFiles" || name == "test-output" || name == "Testing")) {
-      it.disable_recursion_pending();
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty()) {
       continue;
     }
-    if (!isElfExecutable(it->path())) {
+    const fs::path path(line);
+    if (!isElfExecutable(path)) {
+      ADD_FAILURE() << path << " is not built";
       continue;
     }
     const std::string symbols =
-        runprog::run({"/usr/bin/nm", "-D", "--defined-only", it->path().string()}).out;
+        runprog::run({"/usr/bin/nm", "-D", "--defined-only", path.string()}).out;
     EXPECT_TRUE(contains(symbols, " T __asan_default_options\n"))
-        << it->path() << " does not carry the sanitizer defaults";
-    checked.push_back(name);
+        << path << " does not carry the sanitizer defaults";
+    checked.push_back(path.filename().string());
   }
   for (const char* expected : {"hoverdrift", "test_sanitizer_defaults", "leak_check_fixture",
                                "make_textures", "test_first_frame"}) {
