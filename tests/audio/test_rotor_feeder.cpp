@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "audio/CRotorFeeder.h"
+#include "support/ProcessState.h"
 #include "support/RunProgram.h"
 #include "support/SoundAnalysis.h"
 #include "support/WaveRead.h"
@@ -64,21 +64,7 @@ std::vector<std::string> threadsNamed(const std::string& name) {
 
 // Processor ticks (user and system) the thread has used.
 long ticksOf(const std::string& tid) {
-  std::ifstream in("/proc/self/task/" + tid + "/stat");
-  std::string line;
-  std::getline(in, line);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) {
-    return -1;
-  }
-  std::istringstream fields(line.substr(close + 2));
-  std::string skip;
-  for (int i = 3; i <= 13; i++) {
-    fields >> skip;
-  }
-  long user = 0, system = 0;
-  fields >> user >> system;
-  return user + system;
+  return procstate::processorTicks("/proc/self/task/" + tid + "/stat");
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::steady_clock::duration limit) {

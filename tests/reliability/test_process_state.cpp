@@ -2,10 +2,13 @@
 // seen once in many runs names its cause: the state and backtraces of a program that outlives its
 // limit (runprog::run) or that a test gives up on (xprog::Child), the core's backtraces of one
 // that crashes, and a test program's own backtraces when it crashes itself. The process is
-// process_state_fixture, which hangs or crashes in functions named for it.
+// process_state_fixture, which hangs or crashes in functions named for it. And the processor time
+// the tests read of a process or a thread (procstate::processorTicks).
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "support/GlTestWindow.h"
+#include "support/ProcessState.h"
 #include "support/RunProgram.h"
 #include "support/XProgram.h"
 
@@ -69,6 +73,36 @@ void expectHangingState(const std::string& state) {
   EXPECT_TRUE(contains(state, "State:")) << state;
   EXPECT_TRUE(contains(state, "wchan ")) << state;
   EXPECT_TRUE(contains(state, "waitInTheFixture")) << state;
+}
+
+// This thread's processor time in seconds, as the kernel counts it.
+double threadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// A thread's ticks follow the processor time it uses, whatever else the machine runs: they grow
+// by the time it spins (the kernel's own count of it, so a busy machine that lends it less of a
+// processor changes nothing) and stand still while it sleeps. Read from another field of the
+// stat line (the page faults just before, say), they would not.
+TEST(ProcessState, ProcessorTicksFollowTheTimeAThreadSpinsAndStandStillWhileItSleeps) {
+  const std::string stat = "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/stat";
+  const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+  constexpr double kSpinSeconds = 0.5;
+  const long before = procstate::processorTicks(stat);
+  ASSERT_GE(before, 0);
+  const double start = threadSeconds();
+  volatile unsigned long spins = 0;
+  while (threadSeconds() - start < kSpinSeconds) {
+    spins = spins + 1;
+  }
+  const long spun = procstate::processorTicks(stat);
+  EXPECT_NEAR(static_cast<double>(spun - before), kSpinSeconds * ticksPerSecond,
+              0.1 * kSpinSeconds * ticksPerSecond);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LE(procstate::processorTicks(stat) - spun, 2);
+  EXPECT_EQ(procstate::processorTicks("/proc/self/task/0/stat"), -1);
 }
 
 TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {

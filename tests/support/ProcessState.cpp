@@ -342,4 +342,29 @@ void saveOwnCrashes(const std::string& name) {
   }
 }
 
+long processorTicks(const std::string& statFile) {
+  std::ifstream in(statFile);
+  std::string line;
+  if (!std::getline(in, line)) {
+    return -1;
+  }
+  // The command name, field 2, is in parentheses and may hold spaces: count from its end.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) {
+    return -1;
+  }
+  std::istringstream fields(line.substr(close + 2));
+  // Fields from 3 on: state, ppid, pgrp, session, tty_nr, tpgid, flags, minflt, cminflt, majflt,
+  // cmajflt, utime, stime.
+  std::string skip;
+  for (int i = 3; i <= 13; i++) {
+    fields >> skip;
+  }
+  long utime = 0, stime = 0;
+  if (!(fields >> utime >> stime)) {
+    return -1;
+  }
+  return utime + stime;
+}
+
 }  // namespace procstate

@@ -40,6 +40,11 @@ std::string saveRunning(pid_t pid, const std::string& what);
 // otherwise answers an empty string.
 std::string saveCrashed(pid_t pid, int status, const std::string& program, const std::string& dir);
 
+// The processor time (user and system, in clock ticks) from a /proc stat file: /proc/PID/stat for
+// a process's threads together, /proc/PID/task/TID/stat for one thread. -1 when the file cannot
+// be read (the process has gone).
+long processorTicks(const std::string& statFile);
+
 // Installs, for each fatal signal (SIGSEGV, SIGABRT, SIGBUS, SIGILL, SIGFPE) that has no handler
 // yet (a sanitizer's own comes first), a handler that has gdb save this process's backtraces into
 // <output>/<name>-<pid>-crash.txt and then lets the signal end the process as it would have.

@@ -21,8 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "support/ProcessState.h"
@@ -127,28 +125,7 @@ long Child::cpuTicks() const {
   if (pid_ <= 0) {
     return -1;
   }
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) {
-    return -1;
-  }
-  // The command name, field 2, is in parentheses and may hold spaces: count from its end.
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) {
-    return -1;
-  }
-  std::istringstream fields(line.substr(close + 2));
-  // Fields from 3 on: state, ppid, pgrp, session, tty_nr, tpgid, flags, minflt, cminflt, majflt,
-  // cmajflt, utime, stime.
-  std::string skip;
-  for (int i = 3; i <= 13; i++) {
-    fields >> skip;
-  }
-  long utime = 0, stime = 0;
-  if (!(fields >> utime >> stime)) {
-    return -1;
-  }
-  return utime + stime;
+  return procstate::processorTicks("/proc/" + std::to_string(pid_) + "/stat");
 }
 
 void Child::kill() {
