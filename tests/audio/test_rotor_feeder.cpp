@@ -114,14 +114,7 @@ wave::Recording recorded(const std::string& path) {
 
 // The longest run of frames in [from, to) with every channel silent, in seconds.
 double longestSilence(const wave::Recording& r, std::size_t from, std::size_t to) {
-  const std::vector<float> left = r.channel(0, from, to);
-  const std::vector<float> right = r.channel(1, from, to);
-  std::size_t longest = 0, run = 0;
-  for (std::size_t i = 0; i < left.size() && i < right.size(); i++) {
-    run = std::fabs(left[i]) <= kSilence && std::fabs(right[i]) <= kSilence ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  return static_cast<double>(longest) / r.sampleRate;
+  return static_cast<double>(r.longestSilence(from, to, kSilence)) / r.sampleRate;
 }
 
 TEST(RotorFeeder, KeepsTheQueueFullWhileNothingIsPublishedForSeconds) {

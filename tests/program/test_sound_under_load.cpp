@@ -12,9 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,18 +55,6 @@ constexpr double kSilence = 2.0 / 32768;
 
 std::string readAll(const std::string& path) {
   return runprog::readFile(path);
-}
-
-// The longest run of frames in [from, to) with every channel silent, in frames.
-std::size_t longestSilence(const wave::Recording& r, std::size_t from, std::size_t to) {
-  const std::vector<float> left = r.channel(0, from, to);
-  const std::vector<float> right = r.channel(1, from, to);
-  std::size_t longest = 0, run = 0;
-  for (std::size_t i = 0; i < left.size() && i < right.size(); i++) {
-    run = std::fabs(left[i]) <= kSilence && std::fabs(right[i]) <= kSilence ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  return longest;
 }
 
 TEST(SoundUnderLoad, FlyingBesideTwiceAsManyBusyLoopsAsProcessorsTheSoundNeverBreaksOff) {
@@ -172,7 +158,7 @@ TEST(SoundUnderLoad, FlyingBesideTwiceAsManyBusyLoopsAsProcessorsTheSoundNeverBr
     ASSERT_GT(s.to, s.from + static_cast<std::size_t>(0.5 * kRate))
         << "the WAV writer did not keep pace";
     ASSERT_GT(sound::rms(r.mono(s.from, s.to)), 0.02) << "not heard in flight";
-    const double silence = static_cast<double>(longestSilence(r, s.from, s.to)) / kRate;
+    const double silence = static_cast<double>(r.longestSilence(s.from, s.to, kSilence)) / kRate;
     std::printf("%s, %.1f s of flight: the longest silence %.1f ms\n", s.what,
                 static_cast<double>(s.to - s.from) / kRate, silence * 1000);
     EXPECT_LT(silence, kLongestSilenceSeconds) << "the rotors broke off";

@@ -1,6 +1,7 @@
 #include "support/WaveRead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,20 @@ std::vector<float> Recording::mono(std::size_t from, std::size_t to) const {
     out.push_back(sum / channels);
   }
   return out;
+}
+
+std::size_t Recording::longestSilence(std::size_t from, std::size_t to, double silence) const {
+  to = std::min(to, frames);
+  std::size_t longest = 0, run = 0;
+  for (std::size_t f = from; f < to; f++) {
+    bool silent = true;
+    for (int c = 0; c < channels; c++) {
+      silent = silent && std::fabs(samples[f * channels + c]) <= silence;
+    }
+    run = silent ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
 }
 
 namespace {

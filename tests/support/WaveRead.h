@@ -21,6 +21,8 @@ struct Recording {
   std::vector<float> channel(int c, std::size_t from, std::size_t to) const;
   // The mean of all channels of frames [from, to).
   std::vector<float> mono(std::size_t from, std::size_t to) const;
+  // The longest run of frames in [from, to) whose every channel is at most `silence` in size.
+  std::size_t longestSilence(std::size_t from, std::size_t to, double silence) const;
 };
 
 // The sample rate the writer is set to record at (writerConfig).
