@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,6 +219,21 @@ testgl::Image frameNow() {
   return testgl::readBack(GL_BACK);
 }
 
+// A frame drawn with the clock `margin` milliseconds before the notice goes, or nothing when the
+// clock had reached that moment by the time the frame was drawn: a frame takes real time, under
+// the sanitizers on a busy machine hundreds of milliseconds, and one whose notice line read the
+// clock after the expiry proves nothing of the time before it.
+std::optional<testgl::Image> frameBeforeTheNoticeGoes(Milliseconds margin) {
+  const Milliseconds expiry = NoticeBoard::expiry();
+  setMillisecondClockOffset(0);
+  setMillisecondClockOffset(expiry - margin - millisecondClock());
+  testgl::Image frame = frameNow();
+  if (millisecondClock() >= expiry) {
+    return std::nullopt;
+  }
+  return frame;
+}
+
 TEST_F(Notices, ANoticeShowsNearTheBottomAndGoesAfterTwoSecondsLeavingTheFrameAsItWas) {
   frameNow();
   const testgl::Image before = frameNow();
@@ -241,9 +257,16 @@ TEST_F(Notices, ANoticeShowsNearTheBottomAndGoesAfterTwoSecondsLeavingTheFrameAs
   EXPECT_LT(highest, 60);
   EXPECT_NEAR((left + right) / 2.0, shown.width / 2.0, 1.0) << "not centred";
 
-  // Gone once two seconds have passed.
-  setMillisecondClockOffset(NoticeBoard::kShownFor - 200);
-  EXPECT_TRUE(frameNow().rgb == shown.rgb) << "gone too soon";
+  // Still there just before two seconds have passed (drawn again if the machine was too slow to
+  // draw it before they had), gone once they have.
+  constexpr Milliseconds kMargin = 500;
+  constexpr int kTries = 5;
+  std::optional<testgl::Image> late;
+  for (int i = 0; i < kTries && !late; i++) {
+    late = frameBeforeTheNoticeGoes(kMargin);
+  }
+  ASSERT_TRUE(late) << "no frame drawn within " << kMargin << " ms in " << kTries << " tries";
+  EXPECT_TRUE(late->rgb == shown.rgb) << "gone too soon";
   setMillisecondClockOffset(NoticeBoard::kShownFor);
   const testgl::Image after = frameNow();
   EXPECT_TRUE(after.rgb == before.rgb) << testgl::savePng(after, "notice_after");
