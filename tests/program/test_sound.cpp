@@ -189,16 +189,30 @@ TEST_F(Sound, SilentGroundedRisingThroughTheSpinUpBeatingInFlightSilentLanded) {
   const std::size_t f0 = now();
   const std::size_t f1 = after(4.0);
   const wave::Recording r = heard();
-  // The spin-up takes some four seconds at 60 steps a second; on a slower machine longer, but
-  // always rising.
-  const double early = sound::rms(r.mono(t0, t0 + frames(1.0)));
-  const double middle = sound::rms(r.mono(t0 + frames(1.5), t0 + frames(2.5)));
-  const double late = sound::rms(r.mono(t0 + frames(3.0), t0 + frames(4.0)));
   const double flying = sound::rms(r.mono(f0, f1));
-  EXPECT_GT(early, 0.0) << "nothing heard after t";
-  EXPECT_GT(middle, 1.5 * early);
-  EXPECT_GT(late, 1.5 * middle);
-  EXPECT_GE(flying, late);
+  // The spin-up takes some four seconds at 60 steps a second, and the sound rises with it: from
+  // a twelfth of the flight's loudness in its first second to the flight's own. On a busy machine
+  // the steps fall behind (at most four a frame) and the same rise takes longer, with stretches
+  // where the rotors, and so their sound, hold their speed; so the rise is held to its shape
+  // rather than to the clock: quiet at first, never falling back on the way (a second's loudness
+  // at each quarter of a second, once it has a fifth of the flight's loudness: before, the few
+  // blades' thumps of a slow rotor make it come and go), and as loud as the flight at the end.
+  std::vector<double> rising;
+  for (std::size_t at = t0; at + frames(1.0) <= f0; at += frames(0.25)) {
+    rising.push_back(sound::rms(r.mono(at, at + frames(1.0))));
+  }
+  ASSERT_GE(rising.size(), 8u) << "the take-off took less than three seconds";
+  EXPECT_GT(rising.front(), 0.0) << "nothing heard after t";
+  EXPECT_LT(rising.front(), 0.25 * flying) << "loud from the start";
+  double loudest = 0;
+  for (std::size_t i = 0; i < rising.size(); i++) {
+    if (loudest >= 0.2 * flying) {
+      EXPECT_GE(rising[i], 0.75 * loudest) << "falling back " << 0.25 * i << " s after t";
+    }
+    loudest = std::max(loudest, rising[i]);
+  }
+  EXPECT_GT(rising.back(), 0.8 * flying) << "not yet at the flight's loudness when it flies";
+  EXPECT_GE(flying, 0.9 * loudest);
   const double beat = sound::beatHz(sound::envelope(r.mono(f0, f1), kRate), 200.0, 2.0, 20.0);
   EXPECT_NEAR(beat, flyingBeatHz(), 0.03 * flyingBeatHz()) << "in flight";
 
