@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/FirstFrame.h"
@@ -59,14 +60,25 @@ class PauseProgram : public ::testing::Test {
                    std::chrono::milliseconds(30));
   }
 
-  // True if the frames stay the same for `seconds` once a notice drawn now has gone.
+  // True if the frames stay the same for `seconds` once a notice drawn now has gone. The notice
+  // stays two seconds; on a busy machine the key reaches the program, and the frame without the
+  // notice comes, later than that by a few hundred milliseconds or more. So after those two
+  // seconds the frame may change once more, the notice going, and must then stand; a program
+  // still flying changes it again and again.
   bool standing(double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-    const testgl::Image still = frame();
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    testgl::Image still = frame();
+    bool noticeGone = false;
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
-      if (frame().rgb != still.rgb) {
-        return false;
+      testgl::Image now = frame();
+      if (now.rgb != still.rgb) {
+        if (noticeGone) {
+          return false;
+        }
+        noticeGone = true;
+        still = std::move(now);
+        end = Clock::now() + std::chrono::duration<double>(seconds);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
