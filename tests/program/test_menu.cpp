@@ -79,6 +79,9 @@ Window findMenu(Display* dpy, Window except) {
   unsigned int count = 0;
   Window found = 0;
   long largest = 0;
+  // A window listed may be gone before it is looked at (openbox's, or a program's that ended):
+  // it is no menu.
+  const xprog::XErrorsIgnored ignored(dpy);
   if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0) {
     return 0;
   }

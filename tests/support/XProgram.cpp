@@ -286,12 +286,6 @@ Window findTitleBelow(Display* dpy, Window parent, const char* title, int depth)
 
 }  // namespace
 
-Window findWindowByTitle(Display* dpy, const char* title) {
-  // A window manager puts each top-level window inside a frame of its own, a level or two down.
-  constexpr int kFrameDepth = 2;
-  return findTitleBelow(dpy, DefaultRootWindow(dpy), title, kFrameDepth);
-}
-
 namespace {
 
 int ignoreXError(Display*, XErrorEvent*) {
@@ -299,6 +293,25 @@ int ignoreXError(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+XErrorsIgnored::XErrorsIgnored(Display* dpy) : dpy_(dpy) {
+  XSync(dpy_, False);
+  previous_ = XSetErrorHandler(ignoreXError);
+}
+
+XErrorsIgnored::~XErrorsIgnored() {
+  XSync(dpy_, False);
+  XSetErrorHandler(previous_);
+}
+
+Window findWindowByTitle(Display* dpy, const char* title) {
+  // A window manager puts each top-level window inside a frame of its own, a level or two down.
+  constexpr int kFrameDepth = 2;
+  // A window listed on the way down may be gone before it is looked at (a program that has just
+  // ended, a frame the manager takes down): such a window has no title.
+  const XErrorsIgnored ignored(dpy);
+  return findTitleBelow(dpy, DefaultRootWindow(dpy), title, kFrameDepth);
+}
 
 Window waitForProgramWindow(Display* dpy, Child& program, Clock::duration limit) {
   Window w = 0;
@@ -355,8 +368,7 @@ Window findPopup(Display* dpy, Window except) {
   // A window listed here may be gone before it is looked at, on a server other programs use too:
   // XGetWindowAttributes then fails with BadWindow, which Xlib's default handler would end the
   // test with. Such a window is no menu.
-  XSync(dpy, False);
-  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignoreXError);
+  const XErrorsIgnored ignored(dpy);
   if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) != 0) {
     for (unsigned int i = 0; i < count; i++) {
       XWindowAttributes a;
@@ -369,8 +381,6 @@ Window findPopup(Display* dpy, Window except) {
       XFree(children);
     }
   }
-  XSync(dpy, False);
-  XSetErrorHandler(previous);
   return found;
 }
 
@@ -379,15 +389,15 @@ testgl::Image screenshot(Display* dpy, Window w, int width, int height) {
   // A window that is not (or no longer) mapped has no contents: XGetImage fails with BadMatch,
   // and Xlib's default handler would end the test there. The window can be unmapped between the
   // look and the read, so the error is caught as well.
-  XWindowAttributes a;
-  if (XGetWindowAttributes(dpy, w, &a) == 0 || a.map_state != IsViewable) {
-    return image;
+  XImage* x = nullptr;
+  {
+    const XErrorsIgnored ignored(dpy);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, w, &a) == 0 || a.map_state != IsViewable) {
+      return image;
+    }
+    x = XGetImage(dpy, w, 0, 0, width, height, AllPlanes, ZPixmap);
   }
-  XSync(dpy, False);
-  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignoreXError);
-  XImage* x = XGetImage(dpy, w, 0, 0, width, height, AllPlanes, ZPixmap);
-  XSync(dpy, False);
-  XSetErrorHandler(previous);
   if (x == nullptr) {
     return image;
   }

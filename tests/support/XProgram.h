@@ -117,6 +117,22 @@ class WindowManager {
   Child process_;
 };
 
+// While it lives, X errors of `dpy`'s requests are ignored: a request about a window that another
+// client may destroy at any moment (one XQueryTree has just listed, say) then fails instead of
+// ending the test in Xlib's default handler. It syncs on starting and on ending, so that only
+// the requests made in its scope are covered.
+class XErrorsIgnored {
+ public:
+  explicit XErrorsIgnored(Display* dpy);
+  ~XErrorsIgnored();
+  XErrorsIgnored(const XErrorsIgnored&) = delete;
+  XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+ private:
+  Display* dpy_;
+  int (*previous_)(Display*, XErrorEvent*);
+};
+
 // The top-level window with this title, or 0; under a window manager, the one inside its frame.
 Window findWindowByTitle(Display* dpy, const char* title);
 
