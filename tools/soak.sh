@@ -94,7 +94,9 @@ for r in $(seq "$rounds"); do
     if "${run[@]}" --output-junit "$junit" >"$log" 2>&1; then
       echo "   $dir: passed"
     else
-      echo "   $dir: FAILED: $(sed -n 's/^[[:space:]]*[0-9]* - \([A-Za-z0-9_]*\) (.*/\1/p' "$log" | tr '\n' ' ')(see $log)"
+      # The names under ctest's list of failed tests; the tests that were skipped are listed
+      # before it, in the same form.
+      echo "   $dir: FAILED: $(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([A-Za-z0-9_]*\) (.*/\1/p' "$log" | tr '\n' ' ')(see $log)"
     fi
   done
   stop_load
