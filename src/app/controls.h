@@ -30,10 +30,10 @@ enum class InputDevice {
 
 // The modifiers a special key's input takes, from what glutGetModifiers reports for its event.
 enum class ModifierRule {
-  kAny,             // whatever is held
-  kShiftAlone,      // SHIFT and nothing else
-  kCtrlAlone,       // CTRL and nothing else
-  kNeitherAlone,    // anything but SHIFT alone or CTRL alone (nothing, ALT, SHIFT with CTRL)
+  kAny,           // whatever is held
+  kShiftAlone,    // SHIFT and nothing else
+  kCtrlAlone,     // CTRL and nothing else
+  kNeitherAlone,  // anything but SHIFT alone or CTRL alone (nothing, ALT, SHIFT with CTRL)
 };
 
 // A pad's axes, as PadSticks (platform/CGamepads.h) holds them.

@@ -4,9 +4,10 @@
 //
 // The speed is helispeed's: degrees of rotor turn per millisecond (rotorspeed.h). A blade passes
 // four times a revolution, so the beat comes at 4 * speed * 1000 / 360 a second (6.7 at the
-// flying speed of about 0.6). The turbine's pitch and every part's loudness rise with the speed; at speed 0 every
-// sample is 0. Blocks follow each other without a click: the speed moves evenly across a block
-// from where the previous one ended, and every phase runs on from one block into the next.
+// flying speed of about 0.6). The turbine's pitch and every part's loudness rise with the speed; at
+// speed 0 every sample is 0. Blocks follow each other without a click: the speed moves evenly
+// across a block from where the previous one ended, and every phase runs on from one block into the
+// next.
 #ifndef HOVERDRIFT_AUDIO_CROTORSYNTH_H
 #define HOVERDRIFT_AUDIO_CROTORSYNTH_H
 
@@ -16,8 +17,8 @@
 
 class RotorSynth {
  public:
-  static constexpr int kSampleRate = 22050;        // samples per second, one channel
-  static constexpr int kBladesPerRotor = 4;        // beats per revolution of the main rotor
+  static constexpr int kSampleRate = 22050;  // samples per second, one channel
+  static constexpr int kBladesPerRotor = 4;  // beats per revolution of the main rotor
   static constexpr double kFullSpeed = rotorspeed::kFlyingSpeed;  // full loudness
   static constexpr double kLoudestSpeed = 0.7;     // degrees per millisecond: no louder beyond
   static constexpr double kTurbineIdleHz = 180.0;  // turbine pitch as the speed leaves 0

@@ -1,8 +1,7 @@
-// Every row of the program's table of controls (kControls) driven through the shell's real
+// Every row of the program's table of controls (input/controls.h) driven through the shell's real
 // callbacks with real X input: keys and buttons made by the X server's XTEST extension on the test
-// window, delivered by freeglut to the callbacks the program installs (keyPressed,
-// processSpecialKeys and specialKeyReleased, mouseButton, which hand over to keyboardAction,
-// processSpecialKeys and mouseAction), mouseMotion and the right-button menu. Each row has a case
+// window, delivered by freeglut to the callbacks the program installs (keyboardAction,
+// processSpecialKeys and specialKeyReleased, mouseAction, mouseMotion) and the right-button menu. Each row has a case
 // here, found by the row's input and holding the row's words: pressing what the row names makes the
 // one change the row tells of, and nothing else the user can see changes with it. A row whose input
 // or words are wrong, or a row without a case (a control added to the table and not here), fails; a
@@ -36,16 +35,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/input/controls.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
 #include "app/flight/camera.h"
 #include "app/flight/steps.h"
+#include "app/input/controls.h"
+#include "app/input/dispatch.h"
 #include "app/input/input.h"
 #include "app/input/menu.h"
-#include "app/input/dispatch.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/sound.h"
@@ -1111,7 +1110,8 @@ TEST_P(AppControls, TheRowsInputDoesWhatTheRowSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, AppControls, ::testing::Range(0, static_cast<int>(programControls().size())),
+INSTANTIATE_TEST_SUITE_P(EveryRow, AppControls,
+                         ::testing::Range(0, static_cast<int>(programControls().size())),
                          [](const ::testing::TestParamInfo<int>& i) {
                            std::string name;
                            for (const char* p = programControls()[i.param].input; *p != '\0'; p++) {

@@ -16,10 +16,12 @@ TEST(ReadmeControls, TheTableIsTheProgramsControlsRowByRow) {
   std::string problem;
   const std::vector<readme::Row> rows = readme::controlsTable(&problem);
   ASSERT_EQ(problem, "");
-  for (std::size_t i = 0; i < rows.size() || i < static_cast<std::size_t>(static_cast<int>(programControls().size())); i++) {
+  for (std::size_t i = 0;
+       i < rows.size() || i < static_cast<std::size_t>(static_cast<int>(programControls().size()));
+       i++) {
     if (i >= rows.size()) {
-      ADD_FAILURE() << "README.md has no row for control " << i << ", \"" << programControls()[i].input
-                    << "\"";
+      ADD_FAILURE() << "README.md has no row for control " << i << ", \""
+                    << programControls()[i].input << "\"";
       continue;
     }
     if (i >= static_cast<std::size_t>(static_cast<int>(programControls().size()))) {
@@ -28,7 +30,8 @@ TEST(ReadmeControls, TheTableIsTheProgramsControlsRowByRow) {
       continue;
     }
     EXPECT_EQ(rows[i].input, programControls()[i].input) << "README.md line " << rows[i].line;
-    EXPECT_EQ(rows[i].effect, programControls()[i].description) << "README.md line " << rows[i].line;
+    EXPECT_EQ(rows[i].effect, programControls()[i].description)
+        << "README.md line " << rows[i].line;
   }
 }
 

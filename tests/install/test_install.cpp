@@ -267,7 +267,8 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
   // The CONTROLS section lists every control of the program's table, in its order, each as an
   // item: the input as the tag, its description as the item's sentence.
   const std::vector<ManItem> items = controlItems(text);
-  ASSERT_EQ(items.size(), static_cast<std::size_t>(static_cast<int>(programControls().size()))) << text;
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(static_cast<int>(programControls().size())))
+      << text;
   for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
     EXPECT_EQ(items[i].tag, programControls()[i].input) << "item " << i;
     std::string sentence = programControls()[i].description;

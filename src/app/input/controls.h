@@ -27,6 +27,22 @@ constexpr GLint kMenuReset = 1;
 constexpr GLint kMenuLights = 2;
 constexpr GLint kMenuQuit = 3;
 
+// The numbers the rows' words quote, each the program's constant of it.
+struct ControlNumbers {
+  double takeOffHeight;    // world units a take-off climbs
+  double heldFlySpeed;     // world units a second a held arrow flies
+  double heldClimbSpeed;   // world units a second a held arrow climbs
+  double heldTurnSpeed;    // degrees a second a held arrow turns
+  double heldPanSpeed;     // world units a second a held arrow pans the target
+  double narrowestView;    // degrees, the zoom's bound
+  double widestView;       // degrees, the zoom's other bound
+  double range;            // world units from the middle the helicopter may fly
+  double deadZonePercent;  // a stick's travel that counts as nothing unless --dead-zone sets it
+};
+ControlNumbers programNumbers();
+// The table with its words built from `numbers`: the program's is built from programNumbers().
+ControlTable buildControls(const ControlNumbers& numbers);
+
 // The table the program has.
 const ControlTable& programControls();
 // The table every callback, --help and the help panel read: the program's, unless a test has

@@ -45,22 +45,22 @@ bool inputMatches(const ControlInput& input, InputDevice device, int code, int m
   }
 }
 
-// Whether X has `arrow` down on the keyboard now (its arrow key or its keypad key). False without
-// a display.
-bool arrowDownNow(int arrow) {
+// Whether the keyboard is still holding `arrow` (its arrow key or its keypad key) as X has it:
+// down now, or let go with the release still on its way to the program. False without a display.
+bool keyboardHolds(int arrow) {
   ArrowKeysNow now{};
-  return readArrowKeys(now) && now.isDown(arrow);
+  return readArrowKeys(now) && (now.isDown(arrow) || arrowReleaseQueued(arrow));
 }
 
 // A press of an arrow that holds. The press starts a hold, which the steps carry on after the
-// delay. A press of an arrow held already is the keyboard's auto-repeat when X has the key down
-// now (the program asks X for repeats without releases, platform/xkeyboard.h): that adds nothing,
-// as the hold moves the helicopter. One X has up was not the keyboard's: a caller pressed it
-// again, and it is a new press. False for a repeat.
+// delay. A press of an arrow held already is the keyboard's auto-repeat when the keyboard still
+// holds the key (the program asks X for repeats without releases, platform/xkeyboard.h): that
+// adds nothing, as the hold moves the helicopter. One the keyboard does not hold was not its
+// repeat: a caller pressed the arrow again, and it is a new press. False for a repeat.
 bool holdArrow(int arrow, int modifiers) {
   HeldKeys& keys = heldKeys();
   if (!keys.press(arrow)) {
-    if (arrowDownNow(arrow)) {
+    if (keyboardHolds(arrow)) {
       return false;
     }
     keys.release(arrow);
@@ -90,7 +90,8 @@ double axisShare(const PadSticks& sticks, int axis) {
 
 // Two arrows along one line (UP and DOWN, LEFT and RIGHT) point opposite ways.
 bool opposite(int a, int b) {
-  return a != b && (a == GLUT_KEY_UP || a == GLUT_KEY_DOWN) == (b == GLUT_KEY_UP || b == GLUT_KEY_DOWN);
+  return a != b &&
+         (a == GLUT_KEY_UP || a == GLUT_KEY_DOWN) == (b == GLUT_KEY_UP || b == GLUT_KEY_DOWN);
 }
 
 }  // namespace

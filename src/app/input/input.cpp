@@ -11,8 +11,8 @@
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/pause.h"
 #include "app/flight/steps.h"
-#include "app/input/dispatch.h"
 #include "app/input/controls.h"
+#include "app/input/dispatch.h"
 #include "app/project_main.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// The right-button pop-up menu: its entries (Reset, the lights, Quit), each an input of the table of
-// controls, and its window drawn again once it shows.
+// The right-button pop-up menu: its entries (Reset, the lights, Quit), each an input of the table
+// of controls, and its window drawn again once it shows.
 #include "app/input/menu.h"
 
 #include <GL/glut.h>

@@ -6,8 +6,8 @@
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/steps.h"
-#include "app/input/input.h"
 #include "app/input/dispatch.h"
+#include "app/input/input.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/sound.h"
 #include "app/platform/window.h"

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "app/input/controls.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
 #include "app/flight/steps.h"
+#include "app/input/controls.h"
 #include "app/input/dispatch.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/helppanel.h"
@@ -364,7 +364,8 @@ int panelBottom() {
 TEST_F(AppGamepad, TheHelpPanelListsThePadsRowsOnlyWhileAPadIsPluggedIn) {
   int padRows = 0;
   for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
-    EXPECT_EQ(helpListsRow(programControls()[i]), !programControls()[i].pad) << programControls()[i].input;
+    EXPECT_EQ(helpListsRow(programControls()[i]), !programControls()[i].pad)
+        << programControls()[i].input;
     padRows += programControls()[i].pad ? 1 : 0;
   }
   ASSERT_GT(padRows, 0);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/input/controls.h"
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/steps.h"
+#include "app/input/controls.h"
 #include "app/input/input.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CHelpLayout.h"
@@ -171,22 +171,24 @@ TEST_P(DemoEndInput, EndsTheDemo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DemoEndInput,
-    ::testing::Values(
-        EndCase{"t", [] { keyboardAction('t', 0, 0); }}, EndCase{"l", [] { keyboardAction('l', 0, 0); }},
-        EndCase{"c", [] { keyboardAction('C', 0, 0); }}, EndCase{"q", [] { keyboardAction('q', 0, 0); }},
-        EndCase{"a click",
-                [] {
-                  mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
-                  mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
-                }},
-        EndCase{"a click that wobbles",
-                [] {
-                  mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
-                  mouseMotion(303, 297);
-                  mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 303, 297);
-                }},
-        EndCase{"the middle button", [] { mouseAction(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10); }},
-        EndCase{"the menu", [] { menuStatus(GLUT_MENU_IN_USE, 10, 10); }}),
+    ::testing::Values(EndCase{"t", [] { keyboardAction('t', 0, 0); }},
+                      EndCase{"l", [] { keyboardAction('l', 0, 0); }},
+                      EndCase{"c", [] { keyboardAction('C', 0, 0); }},
+                      EndCase{"q", [] { keyboardAction('q', 0, 0); }},
+                      EndCase{"a click",
+                              [] {
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
+                              }},
+                      EndCase{"a click that wobbles",
+                              [] {
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+                                mouseMotion(303, 297);
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 303, 297);
+                              }},
+                      EndCase{"the middle button",
+                              [] { mouseAction(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10); }},
+                      EndCase{"the menu", [] { menuStatus(GLUT_MENU_IN_USE, 10, 10); }}),
     [](const ::testing::TestParamInfo<EndCase>& i) {
       std::string name;
       for (const char* p = i.param.name; *p != '\0'; p++) {

@@ -283,7 +283,8 @@ void drawThePanelAsItWas() {
       continue;  // a gamepad's rows are listed only while one is plugged in
     }
     inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(programControls()[i].input)));
-    effectColumn = std::max(effectColumn, static_cast<int>(std::strlen(programControls()[i].effect)));
+    effectColumn =
+        std::max(effectColumn, static_cast<int>(std::strlen(programControls()[i].effect)));
     rows++;
   }
   const int width = 2 * 10 + (inputColumn + 2 + effectColumn) * font.charWidth;

@@ -178,7 +178,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   for (at++; at < outLines.size() && !outLines[at].empty(); at++) {
     listed.push_back(outLines[at]);
   }
-  ASSERT_EQ(listed.size(), static_cast<std::size_t>(static_cast<int>(programControls().size()))) << r.out;
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(static_cast<int>(programControls().size())))
+      << r.out;
   std::size_t widest = 0;
   for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
     widest = std::max(widest, std::string(programControls()[i].input).size());
