@@ -124,17 +124,19 @@ DemoFlight& demoFlight() {
 
 void wakeSteps() {
   if (!gRunning && stepsWanted()) {
-    // A new run: its first step is due at once.
-    gRunning = true;
-    gPace.start(microsecondClock());
-    gTimerRun++;
-    armTimer(0);
+    flightChanged();
   }
 }
 
 void flightChanged() {
   if (stepsWanted()) {
-    wakeSteps();
+    if (!gRunning) {
+      // A new run: its first step is due at once.
+      gRunning = true;
+      gPace.start(microsecondClock());
+      gTimerRun++;
+      glutTimerFunc(0, runDueSteps, gTimerRun);
+    }
     return;
   }
   if (gRunning) {
