@@ -13,6 +13,7 @@
 #include "app/flight/steps.h"
 #include "app/input/controls.h"
 #include "app/input/dispatch.h"
+#include "app/input/recorder.h"
 #include "app/project_main.h"
 
 namespace {
@@ -67,7 +68,15 @@ void processSpecialKeys(int key, int x, int y) {
 }
 
 void specialKeyReleased(int key, int /*x*/, int /*y*/) {
-  heldKeys().release(key);
+  // A replay's arrows are the recording's: a key the user lets go of (one held since before the
+  // replay began) is none of them.
+  if (replayInWindow()) {
+    return;
+  }
+  if (heldKeys().down(key)) {
+    heldKeys().release(key);
+    recordRelease(key);
+  }
 }
 
 void mouseAction(int button, int state, int x, int y) {
@@ -122,24 +131,45 @@ void mouseMotion(GLint x, GLint y) {
   ControlPress press;
   press.x = x;
   press.y = y;
+  press.fromX = xBegin;
+  press.fromY = yBegin;
   runControl(*found.row, *found.input, press);
 }
 
-void windowStatus(int state) {
-  if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
-    if (pauseWhileHidden()) {
-      flightChanged();
-    }
-  } else if (shownAgain()) {
+void windowHiddenPauses() {
+  if (pauseWhileHidden()) {
+    recordWindowHidden();
+    flightChanged();
+  }
+}
+
+void windowShownAgain() {
+  if (shownAgain()) {
+    recordWindowShown();
     // Shown again: still paused, until Space.
     say(kPausedWhileHiddenNotice);
     glutPostRedisplay();
   }
 }
 
+void windowStatus(int state) {
+  // A replay plays on whatever becomes of its window, as a film does: only Space pauses it (a
+  // window manager that maps it over another window reports it covered for a moment).
+  if (replayInWindow()) {
+    return;
+  }
+  if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
+    windowHiddenPauses();
+  } else {
+    windowShownAgain();
+  }
+}
+
 void menuStatus(int status, int /*x*/, int /*y*/) {
   if (status == GLUT_MENU_IN_USE) {
-    demoFlight().stop();
+    // Opening the menu takes over, as a click does.
+    takeOverFromReplay();
+    takeControlsFromDemo();
     menuOpened();
   } else {
     menuClosed();

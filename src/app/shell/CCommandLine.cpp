@@ -50,6 +50,46 @@ bool readDeadZone(const char* value, double* share) {
   return true;
 }
 
+// The replay's options, each also with its value after '='.
+const char kReplayOption[] = "--replay";
+const char kSpeedOption[] = "--speed";
+const char kFramesOption[] = "--frames";
+const char kFrameRateOption[] = "--frame-rate";
+const char* const kSpeedError =
+    "option '--speed' needs how many times as fast the replay plays, from 0.1 to 100";
+const char* const kFrameRateError = "option '--frame-rate' needs 30 or 60";
+
+// `arg` is `option` alone (its value in the next argument) or `option=VALUE`. Answers whether it
+// is either, with the value (null when the next argument is missing) in *value and the index of
+// the last argument it takes in *i.
+bool optionWithValue(const char* option, int argc, char** argv, int* i, const char** value) {
+  const char* arg = argv[*i];
+  const std::size_t length = std::strlen(option);
+  if (std::strcmp(arg, option) == 0) {
+    *value = *i + 1 < argc ? argv[++*i] : nullptr;
+    return true;
+  }
+  if (std::strncmp(arg, option, length) == 0 && arg[length] == '=') {
+    *value = arg + length + 1;
+    return true;
+  }
+  return false;
+}
+
+// A plain decimal number, whole, into *out.
+bool readNumber(const char* value, double* out) {
+  if (value == nullptr || *value == '\0' || std::isspace(static_cast<unsigned char>(*value))) {
+    return false;
+  }
+  char* end = nullptr;
+  const double number = std::strtod(value, &end);
+  if (*end != '\0' || !std::isfinite(number)) {
+    return false;
+  }
+  *out = number;
+  return true;
+}
+
 const char kGeometryOption[] = "-geometry";
 
 // What is wrong with a -geometry value, or an empty string when GLUT may have it.
@@ -88,6 +128,7 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
   bool decided = false;  // by --help or --version
   for (int i = 1; i < *argc; i++) {
     const char* arg = argv[i];
+    const char* value = nullptr;
     const bool help = std::strcmp(arg, "--help") == 0;
     if (help || std::strcmp(arg, "--version") == 0) {
       if (!decided) {
@@ -111,11 +152,11 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
         texturesGiven_ = true;
       }
     } else if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
-      const char* value = arg + kTexturesWithValueLength;
-      if (*value == '\0') {
+      const char* folder = arg + kTexturesWithValueLength;
+      if (*folder == '\0') {
         fail("option '--textures' needs a folder");
       } else {
-        textures_ = value;
+        textures_ = folder;
         texturesGiven_ = true;
       }
     } else if (std::strcmp(arg, kDeadZoneOption) == 0) {
@@ -126,6 +167,36 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
     } else if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
       if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
         fail(kDeadZoneError);
+      }
+    } else if (optionWithValue(kReplayOption, *argc, argv, &i, &value)) {
+      if (value == nullptr || *value == '\0') {
+        fail("option '--replay' needs a recorded flight's file");
+      } else {
+        replay_ = value;
+        replayGiven_ = true;
+      }
+    } else if (optionWithValue(kSpeedOption, *argc, argv, &i, &value)) {
+      double speed = 0;
+      if (!readNumber(value, &speed) || speed < 0.1 || speed > 100) {
+        fail(kSpeedError);
+      } else {
+        speed_ = speed;
+        speedGiven_ = true;
+      }
+    } else if (optionWithValue(kFramesOption, *argc, argv, &i, &value)) {
+      if (value == nullptr || *value == '\0') {
+        fail("option '--frames' needs a folder");
+      } else {
+        frames_ = value;
+        framesGiven_ = true;
+      }
+    } else if (optionWithValue(kFrameRateOption, *argc, argv, &i, &value)) {
+      double rate = 0;
+      if (!readNumber(value, &rate) || (rate != 30 && rate != 60)) {
+        fail(kFrameRateError);
+      } else {
+        frameRate_ = static_cast<int>(rate);
+        frameRateGiven_ = true;
       }
     } else if (isOneOf(arg, kGlutOptionsWithValue)) {
       if (i + 1 >= *argc) {
@@ -151,6 +222,16 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
     } else {
       fail(std::string("unexpected argument '") + arg + "'");
     }
+  }
+  // The options that belong to others.
+  if (speedGiven_ && !replayGiven_) {
+    fail("option '--speed' goes with '--replay FILE'");
+  } else if (framesGiven_ && !replayGiven_) {
+    fail("option '--frames' goes with '--replay FILE'");
+  } else if (frameRateGiven_ && !framesGiven_) {
+    fail("option '--frame-rate' goes with '--frames DIR'");
+  } else if (demo_ && replayGiven_) {
+    fail("options '--demo' and '--replay' do not go together: a replay flies what was recorded");
   }
   *argc = kept;
   argv[kept] = nullptr;
@@ -193,6 +274,8 @@ std::string CommandLine::versionText() {
 std::string CommandLine::usageText() {
   return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
          "                  [--dead-zone PERCENT] [GLUT options]\n"
+         "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate 30|60]]\n"
+         "                  [other options but --demo]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -211,6 +294,11 @@ std::string CommandLine::helpText() {
       "  --dead-zone PERCENT\n"
       "                  how far a gamepad's stick moves before it counts, in percent of\n"
       "                  its travel from 0 to 90 (15 unless given)\n"
+      "  --replay FILE   fly again the flight recorded in FILE (r saves the flight so far)\n"
+      "  --speed N       replay it N times as fast, from 0.1 to 100\n"
+      "  --frames DIR    draw every frame of the replay into DIR as numbered PNG files,\n"
+      "                  as fast as they can be drawn, then end\n"
+      "  --frame-rate N  the frames a second of --frames: 30 or 60 (60 unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
@@ -239,7 +327,8 @@ std::string CommandLine::helpText() {
       "Gamepads and joysticks are read through SDL, plugged in before or while the program\n"
       "runs; each plugged in or pulled out is named in one line.\n"
       "\n"
-      "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
-      "2 for a wrong command line.\n";
+      "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded\n"
+      "or a frame of --frames cannot be written, 2 for a wrong command line or a file of\n"
+      "--replay that is no recording the program reads.\n";
   return text;
 }

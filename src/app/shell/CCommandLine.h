@@ -11,6 +11,12 @@
 //   --mute            start with the rotor sound muted (m unmutes it)
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
 //                     from 0 to 90 (15 unless given; also --dead-zone=PCT)
+//   --replay FILE     fly the flight recorded in FILE again (also --replay=FILE)
+//   --speed N         replay it N times as fast, from 0.1 to 100 (also --speed=N)
+//   --frames DIR      draw every frame of the replay into DIR as numbered PNG files, then end
+//   --frame-rate N    the frames a second of --frames: 30 or 60 (60 unless given)
+// --speed and --frames go with --replay only, --frame-rate with --frames only, and --demo not
+// with --replay.
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -35,6 +41,9 @@ constexpr unsigned long kLargestWindowSide = 16384;
 
 class CommandLine {
  public:
+  // The frames a second --frames draws unless --frame-rate says 30.
+  static constexpr int kDefaultFrameRate = 60;
+
   enum class Action {
     kRun,         // open the window
     kHelp,        // print the help and end
@@ -60,6 +69,12 @@ class CommandLine {
   // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
+  // The recording of --replay, or null; how many times as fast it plays (1 unless given); the
+  // folder of --frames, or null; and its frames a second.
+  const char* replay() const { return replayGiven_ ? replay_.c_str() : nullptr; }
+  double speed() const { return speed_; }
+  const char* frames() const { return framesGiven_ ? frames_.c_str() : nullptr; }
+  int frameRate() const { return frameRate_; }
 
   // Once the display is open: false, and the action a usage error, when -geometry asks for a
   // window wider or higher than the screen of `screenWidth` x `screenHeight` pixels. True when
@@ -85,6 +100,14 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
+  std::string replay_;
+  bool replayGiven_ = false;
+  double speed_ = 1;
+  bool speedGiven_ = false;
+  std::string frames_;
+  bool framesGiven_ = false;
+  int frameRate_ = kDefaultFrameRate;
+  bool frameRateGiven_ = false;
   // The last -geometry, the one GLUT goes by, as given, and the sides it names (0 where none).
   std::string geometry_;
   unsigned long geometryWidth_ = 0;
