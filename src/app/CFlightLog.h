@@ -34,7 +34,7 @@ class FlightLog {
   // The bounds of what is read.
   static constexpr std::size_t kMaxBytes = 12u << 20;  // a text's bytes
   static constexpr std::size_t kMaxLineBytes = 4096;   // a line's, its newline aside
-  static constexpr std::size_t kMaxEvents = 1u << 21;  // about ten hours of steps
+  static constexpr std::size_t kMaxEvents = 1u << 20;  // about five hours of steps
   static constexpr int kMaxReadingsPerStep = 8;        // a step reads the clock once or twice
   // The largest time between two events, and of a whole recording, in microseconds: 11.6 days
   // and 116 days.

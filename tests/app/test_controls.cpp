@@ -1,11 +1,11 @@
 // Every row of the program's table of controls (input/controls.h) driven through the shell's real
 // callbacks with real X input: keys and buttons made by the X server's XTEST extension on the test
 // window, delivered by freeglut to the callbacks the program installs (keyboardAction,
-// processSpecialKeys and specialKeyReleased, mouseAction, mouseMotion) and the right-button menu. Each row has a case
-// here, found by the row's input and holding the row's words: pressing what the row names makes the
-// one change the row tells of, and nothing else the user can see changes with it. A row whose input
-// or words are wrong, or a row without a case (a control added to the table and not here), fails; a
-// control added later adds a case.
+// processSpecialKeys and specialKeyReleased, mouseAction, mouseMotion) and the right-button menu.
+// Each row has a case here, found by the row's input and holding the row's words: pressing what the
+// row names makes the one change the row tells of, and nothing else the user can see changes with
+// it. A row whose input or words are wrong, or a row without a case (a control added to the table
+// and not here), fails; a control added later adds a case.
 //
 // The gamepad's and the flight stick's rows are driven through SDL's virtual joysticks, plugged in
 // for the case and pulled out after it, read by the program's own step loop (runStep) as a pad on a
@@ -132,6 +132,16 @@ int screenshots() {
   return count;
 }
 
+// The count of the flights saved with r in the working folder.
+int flightsSaved() {
+  int count = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    count += name.rfind("hoverdrift-flight-", 0) == 0 && e.path().extension() == ".txt" ? 1 : 0;
+  }
+  return count;
+}
+
 // --- What the user can see of the shell ----------------------------------------------------------
 
 Snapshot snapshot() {
@@ -151,6 +161,7 @@ Snapshot snapshot() {
       {"shadow shown", {Shadow::shown() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
+      {"flights saved", {static_cast<double>(flightsSaved())}},
   };
 }
 
@@ -711,6 +722,18 @@ std::vector<ControlCase> cases() {
             key(XK_p, {XK_Shift_L}),
             {"screenshots"},
             {movedBy("screenshots", {1}, 0)}},
+       },
+       false,
+       none},
+      {"r",
+       "save the flight so far",
+       {
+           {"r", nullptr, key(XK_r), {"flights saved"}, {movedBy("flights saved", {1}, 0)}},
+           {"R while paused",
+            flyingPaused,
+            key(XK_r, {XK_Shift_L}),
+            {"flights saved"},
+            {movedBy("flights saved", {1}, 0)}},
        },
        false,
        none},

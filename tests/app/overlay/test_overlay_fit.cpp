@@ -258,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, OverlayFit,
     ::testing::Values(FitCase{200, 150, false, false}, FitCase{300, 200, false, false},
                       FitCase{320, 240, false, false}, FitCase{240, 320, false, false},
-                      FitCase{200, 1080, true, true}, FitCase{400, 300, true, false},
-                      FitCase{450, 900, true, true}, FitCase{480, 640, true, true},
-                      FitCase{640, 240, true, true}, FitCase{640, 480, true, true},
-                      FitCase{600, 600, true, true}, FitCase{800, 250, true, true},
-                      FitCase{800, 600, true, true}, FitCase{1024, 768, true, true},
-                      FitCase{1280, 720, true, true}, FitCase{1920, 150, true, true},
-                      FitCase{1920, 1080, true, true}),
+                      FitCase{200, 1080, true, true}, FitCase{400, 300, false, false},
+                      FitCase{400, 302, true, false}, FitCase{450, 900, true, true},
+                      FitCase{480, 640, true, true}, FitCase{640, 240, true, true},
+                      FitCase{640, 480, true, true}, FitCase{600, 600, true, true},
+                      FitCase{800, 250, true, true}, FitCase{800, 600, true, true},
+                      FitCase{1024, 768, true, true}, FitCase{1280, 720, true, true},
+                      FitCase{1920, 150, true, true}, FitCase{1920, 1080, true, true}),
     [](const ::testing::TestParamInfo<FitCase>& test) { return nameOf(test.param); });
 
 // --- At the default size ------------------------------------------------------------------------
