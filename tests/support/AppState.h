@@ -4,11 +4,13 @@
 #define HOVERDRIFT_TESTS_SUPPORT_APPSTATE_H
 
 #include <GL/gl.h>
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
@@ -113,6 +115,24 @@ inline void flyAtWithCameraOn(Vec3 p) {
   xref = static_cast<GLfloat>(p.x);
   yref = static_cast<GLfloat>(p.y);
   zref = static_cast<GLfloat>(p.z);
+}
+
+// The arrows held now and for how many steps, with the modifiers, as a test's message says it:
+// "UP 45 steps, LEFT 3 steps, modifiers 1", or "no arrow held".
+inline std::string heldArrows() {
+  const HeldKeys& keys = heldKeys();
+  std::string text;
+  for (const auto& [key, name] : {std::pair<int, const char*>{GLUT_KEY_UP, "UP"},
+                                  {GLUT_KEY_DOWN, "DOWN"},
+                                  {GLUT_KEY_LEFT, "LEFT"},
+                                  {GLUT_KEY_RIGHT, "RIGHT"}}) {
+    if (keys.down(key)) {
+      text += std::string(text.empty() ? "" : ", ") + name + " " +
+              std::to_string(keys.heldSteps(key)) + " steps";
+    }
+  }
+  return (text.empty() ? std::string("no arrow held") : text) + ", modifiers " +
+         std::to_string(keys.modifiers());
 }
 
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,29 @@ void PrintTo(const LookCase& c, std::ostream* os) {
 
 class DemoLookInput : public DemoLook, public ::testing::WithParamInterface<LookCase> {};
 
+GLfloat gView = 0;
+apptest::Vec3 gEye{};
+
+// What the inputs of the cases act on, as it stands now: for a case whose input did nothing.
+std::string lookState() {
+  std::ostringstream out;
+  const apptest::Vec3 e = apptest::eye();
+  out << "help " << helpShown() << ", status line " << StatusLine::shown() << ", shadow "
+      << Shadow::shown() << ", muted " << soundMuted() << ", paused " << paused() << ", notice \""
+      << NoticeBoard::current(millisecondClock()) << "\", vangle " << vangle << " (was " << gView
+      << "), eye (" << e.x << ", " << e.y << ", " << e.z << ") (was (" << gEye.x << ", " << gEye.y
+      << ", " << gEye.z << ")), screenshots " << (access("hoverdrift-001.png", F_OK) == 0)
+      << (access("hoverdrift-002.png", F_OK) == 0);
+  return out.str();
+}
+
 TEST_P(DemoLookInput, ActsWhileTheDemoFliesWithoutEndingIt) {
   ASSERT_NO_FATAL_FAILURE(demoTouring());
   const LookCase& c = GetParam();
   c.input();
   // p saves the frame the next display draws.
   display();
-  EXPECT_TRUE(c.acted()) << "the input did not do what it does";
+  EXPECT_TRUE(c.acted()) << "the input did not do what it does: " << lookState();
   EXPECT_TRUE(demoFlight().running()) << "the demo ended";
   // And it flies on.
   const apptest::Vec3 before = apptest::helicopterPosition();
@@ -90,11 +107,9 @@ TEST_P(DemoLookInput, ActsWhileTheDemoFliesWithoutEndingIt) {
     runStep();
   }
   const apptest::Vec3 after = apptest::helicopterPosition();
-  EXPECT_TRUE(after.x != before.x || after.z != before.z) << "the demo stood still";
+  EXPECT_TRUE(after.x != before.x || after.z != before.z)
+      << "the demo stood still at (" << after.x << ", " << after.y << ", " << after.z << ")";
 }
-
-GLfloat gView = 0;
-apptest::Vec3 gEye{};
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DemoLookInput,

@@ -86,7 +86,8 @@ void pressArrow(KeySym key, const std::vector<KeySym>& mods) {
   }
   XSync(gDisplay, False);
   ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == before + 1; }))
-      << "the arrow key never reached the special-key callback";
+      << "the arrow key reached the special-key callback " << gArrowCalls - before
+      << " times, not once";
 }
 
 // True if the modifier `sym` sets the X modifier bit `mask`, which freeglut reads.
@@ -290,7 +291,8 @@ TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   const int mouseBefore = gMouseCalls;
   XTestFakeButtonEvent(gDisplay, 1, True, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return gMouseCalls == mouseBefore + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMouseCalls == mouseBefore + 1; }))
+      << "the press reached the mouse callback " << gMouseCalls - mouseBefore << " times";
   EXPECT_EQ(moving, 1);
   EXPECT_EQ(xBegin, x);
   EXPECT_EQ(yBegin, y);
@@ -298,12 +300,14 @@ TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   // Two motion events to the right: two turns of 2.1 degrees, clockwise seen from above.
   const int motionBefore = gMotionCalls;
   pointerTo(x + 7, y);
-  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 1; }))
+      << "the motion callback ran " << gMotionCalls - motionBefore << " times of 1";
   pointerTo(x + 30, y);
-  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 2; }))
+      << "the motion callback ran " << gMotionCalls - motionBefore << " times of 2";
   XTestFakeButtonEvent(gDisplay, 1, False, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return moving == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return moving == 0; })) << "moving is " << moving;
 
   EXPECT_NEAR(apptest::headingDegrees(eye()), apptest::headingDegrees(eye0) - 4.2, 1e-4);
   EXPECT_NEAR(yeye, eye0.y, 1e-5);
