@@ -189,21 +189,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-testing::AssertionResult contains(const std::string& text, const std::string& part) {
-  const std::size_t at = text.find(part);
-  if (at == std::string::npos) {
-    return testing::AssertionFailure()
-           << "\"" << part << "\" is not in the " << text.size() << " bytes of text:\n"
-           << text;
-  }
-  const std::size_t start =
-      text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
-  const std::size_t end = std::min(text.find('\n', at + part.size()), text.size());
-  return testing::AssertionSuccess() << "\"" << part << "\" is in the text, on line "
-                                     << 1 + std::count(text.begin(), text.begin() + start, '\n')
-                                     << ": " << text.substr(start, end - start);
-}
-
 namespace {
 
 // What a folder holds, its names in order, or why it cannot be read.
@@ -224,10 +209,6 @@ std::string listing(const std::filesystem::path& folder) {
   }
   return names.empty() ? folder.string() + " is empty" : text;
 }
-
-}  // namespace
-
-namespace {
 
 // What is at `path`: a file and its size, a folder, something else, or nothing.
 std::string whatIsAt(const std::string& path, const std::filesystem::file_status& status) {
@@ -253,6 +234,23 @@ testing::AssertionResult answer(bool yes, const std::string& path) {
 }
 
 }  // namespace
+
+testing::AssertionResult contains(const std::string& text, const std::string& part) {
+  const std::size_t at = text.find(part);
+  if (at == std::string::npos) {
+    return testing::AssertionFailure()
+           << "\"" << part << "\" is not in the " << text.size() << " bytes of text:\n"
+           << text;
+  }
+  // The line (or lines) the part is found on.
+  const std::size_t before = text.rfind('\n', at);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const std::size_t last = at + (part.empty() ? 0 : part.size() - 1);
+  const std::size_t end = std::min(text.find('\n', last), text.size());
+  return testing::AssertionSuccess() << "\"" << part << "\" is in the text, on line "
+                                     << 1 + std::count(text.begin(), text.begin() + start, '\n')
+                                     << ": " << text.substr(start, end > start ? end - start : 0);
+}
 
 testing::AssertionResult exists(const std::string& path) {
   return answer(std::filesystem::exists(path), path);
