@@ -114,10 +114,8 @@ TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {
 // that has seen what it needed does.
 void startHanging(xprog::Child& child, const std::string& out) {
   ASSERT_TRUE(child.start({FIXTURE, "hang"}, xprog::environmentWith({}), "", -1, "", out));
-  ASSERT_TRUE(xprog::waitFor(
-      [&] { return static_cast<bool>(runprog::contains(runprog::readFile(out), "ready")); },
-      kReadyLimit))
-      << runprog::contains(runprog::readFile(out), "ready").message();
+  ASSERT_TRUE(xprog::waitUntil([&] { return runprog::contains(runprog::readFile(out), "ready"); },
+                               kReadyLimit));
 }
 
 TEST(ProcessStateInner, DISABLED_GivesUp) {

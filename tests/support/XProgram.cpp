@@ -51,6 +51,24 @@ bool waitFor(const std::function<bool()>& done, Clock::duration limit, Clock::du
   return true;
 }
 
+testing::AssertionResult waitUntil(const std::function<testing::AssertionResult()>& done,
+                                   Clock::duration limit, Clock::duration pause) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    testing::AssertionResult seen = done();
+    if (seen) {
+      return seen;
+    }
+    if (Clock::now() > deadline) {
+      return testing::AssertionFailure()
+             << "still, after "
+             << std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()
+             << " ms: " << seen.message();
+    }
+    std::this_thread::sleep_for(pause);
+  }
+}
+
 bool Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
                   const std::string& dir, int closeFd, const std::string& stderrPath,
                   const std::string& stdoutPath) {

@@ -25,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 // Polls `done` every `pause` until it answers true (then true) or `limit` has passed (then false).
 bool waitFor(const std::function<bool()>& done, Clock::duration limit,
              Clock::duration pause = std::chrono::milliseconds(50));
+// The same for a predicate that says what it saw: its answer once it holds, or after `limit` its
+// last failure, with how long it was waited for.
+testing::AssertionResult waitUntil(const std::function<testing::AssertionResult()>& done,
+                                   Clock::duration limit,
+                                   Clock::duration pause = std::chrono::milliseconds(50));
 
 // A process the test started, ended by its id if the test leaves before it exits.
 class Child {
