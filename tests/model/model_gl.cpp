@@ -168,10 +168,15 @@ double distance(Vec3 a, Vec3 b) {
 
 namespace {
 
-std::string text(Vec3 v) {
+// Numbers as a failure shows them, to six digits (GoogleTest's messages give doubles seventeen).
+std::string text(double d) {
   std::ostringstream out;
-  out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  out << d;
   return out.str();
+}
+
+std::string text(Vec3 v) {
+  return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
 }
 
 }  // namespace
@@ -181,19 +186,19 @@ testing::AssertionResult contains(const std::vector<Vec3>& corners, Vec3 p, doub
   for (std::size_t i = 0; i < corners.size(); i++) {
     const double d = distance(corners[i], p);
     if (d < tol) {
-      return testing::AssertionSuccess()
-             << "corner " << i << ", " << text(corners[i]) << ", lies " << d << " from " << text(p);
+      return testing::AssertionSuccess() << "corner " << i << ", " << text(corners[i]) << ", lies "
+                                         << text(d) << " from " << text(p);
     }
     nearest = std::min(nearest, d);
   }
   testing::AssertionResult result = testing::AssertionFailure();
-  result << "no corner within " << tol << " of " << text(p) << "; the " << corners.size()
+  result << "no corner within " << text(tol) << " of " << text(p) << "; the " << corners.size()
          << " corners:";
   for (const Vec3& c : corners) {
     result << " " << text(c);
   }
   if (!corners.empty()) {
-    result << ", the nearest " << nearest << " away";
+    result << ", the nearest " << text(nearest) << " away";
   }
   return result;
 }

@@ -45,8 +45,8 @@ testing::AssertionResult resizeByX(int width, int height) {
     return testing::AssertionSuccess() << "the viewport is " << width << " x " << height;
   }
   return testing::AssertionFailure()
-         << "the viewport is " << viewport[2] << " x " << viewport[3] << ", not " << width
-         << " x " << height << ", and the window " << glutGet(GLUT_WINDOW_WIDTH) << " x "
+         << "the viewport is " << viewport[2] << " x " << viewport[3] << ", not " << width << " x "
+         << height << ", and the window " << glutGet(GLUT_WINDOW_WIDTH) << " x "
          << glutGet(GLUT_WINDOW_HEIGHT);
 }
 

@@ -233,13 +233,22 @@ testing::AssertionResult answer(bool yes, const std::string& path) {
          << "at " << path << " is " << what << "; " << listing(fs::path(path).parent_path());
 }
 
+// The part searched for as a message quotes it: its newlines and tabs as \n and \t.
+std::string quoted(const std::string& part) {
+  std::string out = "\"";
+  for (char c : part) {
+    out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+  }
+  return out + "\"";
+}
+
 }  // namespace
 
 testing::AssertionResult contains(const std::string& text, const std::string& part) {
   const std::size_t at = text.find(part);
   if (at == std::string::npos) {
     return testing::AssertionFailure()
-           << "\"" << part << "\" is not in the " << text.size() << " bytes of text:\n"
+           << quoted(part) << " is not in the " << text.size() << " bytes of text:\n"
            << text;
   }
   // The line (or lines) the part is found on.
@@ -247,7 +256,7 @@ testing::AssertionResult contains(const std::string& text, const std::string& pa
   const std::size_t start = before == std::string::npos ? 0 : before + 1;
   const std::size_t last = at + (part.empty() ? 0 : part.size() - 1);
   const std::size_t end = std::min(text.find('\n', last), text.size());
-  return testing::AssertionSuccess() << "\"" << part << "\" is in the text, on line "
+  return testing::AssertionSuccess() << quoted(part) << " is in the text, on line "
                                      << 1 + std::count(text.begin(), text.begin() + start, '\n')
                                      << ": " << text.substr(start, end > start ? end - start : 0);
 }
