@@ -126,7 +126,8 @@ TEST_F(PauseProgram, TheWindowUnmappedPausesItAndShownAgainItStaysPausedUntilSpa
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   XMapRaised(dpy_, window_);
   XSync(dpy_, False);
-  ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit));
+  ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit))
+      << "the window stayed black once shown again";
   EXPECT_TRUE(standing(1.5)) << testgl::savePng(frame(), "pause_program_unmapped");
   xprog::focusAndPoint(dpy_, window_, kSize / 2, kSize / 2);
   xprog::pressKey(dpy_, XK_space);
