@@ -271,12 +271,24 @@ TEST_F(DemoLook, WhileItFliesALineNearTheBottomSaysSoAndGoesWithIt) {
   EXPECT_LT(band.highest, DemoLine::height());
   EXPECT_NEAR((band.left + band.right) / 2.0, testgl::kWindowSize / 2.0, 1.0);
 
-  // Above the status line, when that is shown.
-  demoFlight().start();
+  // Above the status line, when that is shown. A second of drawing that closes between the two
+  // frames changes the line's frames a second, a change inside the status line that is not the
+  // demo line's: a pair whose status line reads otherwise in its second frame is drawn again, a
+  // few times at most (on a loaded machine a frame takes a good part of a second).
   StatusLine::toggle();
-  const testgl::Image lined = frameNow();
-  demoFlight().stop();
-  const Band above = changed(lined, frameNow());
+  constexpr int kTries = 5;
+  testgl::Image lined, without;
+  for (int i = 0; i < kTries; i++) {
+    demoFlight().start();
+    lined = frameNow();
+    const std::string reading = StatusLine::text(StatusLine::read());
+    demoFlight().stop();
+    without = frameNow();
+    if (StatusLine::text(StatusLine::read()) == reading) {
+      break;
+    }
+  }
+  const Band above = changed(lined, without);
   EXPECT_EQ(above.lowest, StatusLine::veilHeight() + DemoLine::kMargin)
       << testgl::savePng(lined, "demo_line_above_status");
 }
