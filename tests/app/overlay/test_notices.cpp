@@ -58,8 +58,9 @@ std::string notice() {
 // The steps of a take-off, run here one by one, `climb` of them into the climb.
 void takeOff(int climb) {
   keyboardAction('t', 0, 0);
-  while (helispeed <= kSpinUpEndSpeed) {
-    runStep();
+  if (!apptest::stepUntil([] { return helispeed > kSpinUpEndSpeed; }, runStep,
+                          apptest::kMostSpinUpSteps, "the end of the spin-up after t")) {
+    return;
   }
   for (int i = 0; i < climb && FlightState::phase() == FlightPhase::TakingOff; i++) {
     runStep();
