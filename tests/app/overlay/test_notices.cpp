@@ -286,6 +286,24 @@ TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
   EXPECT_EQ(notice(), "");
 }
 
+// And so for every notice, each posted once the one before it has gone: the timer that asked for
+// the last frame leaves the way open for the next notice's.
+TEST_F(Notices, EachNoticeInTurnHasTheWindowDrawnAgainWhenItGoes) {
+  for (const char* said : {"Rotor sound muted", "Rotor sound unmuted", "Rotor sound muted"}) {
+    SCOPED_TRACE(said);
+    press('m');
+    ASSERT_EQ(notice(), said);
+    display();
+    const Milliseconds gone = NoticeBoard::expiry();
+    gRedisplays.clear();
+    ASSERT_TRUE(
+        testgl::pumpUntil([&] { return !gRedisplays.empty() && gRedisplays.back() >= gone; },
+                          std::chrono::seconds(10)))
+        << "nothing asked for a frame once the notice went";
+    EXPECT_EQ(notice(), "");
+  }
+}
+
 TEST_F(Notices, TheNoticePutsBackEveryStateItTouches) {
   NoticeBoard::post("Rotor sound muted", millisecondClock());
   EXPECT_EQ(apptest::stateLeftOverTheScene([] { NoticeLine::draw(0); }), "");
