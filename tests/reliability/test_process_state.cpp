@@ -202,6 +202,21 @@ TEST(ProcessState, ATestProgramStillRunningNearItsLimitLeavesItsBacktraces) {
   fixture.kill();
 }
 
+// In a program built with the sanitizers an abort (a failed check of glibc's or a library's) is
+// the runtime's to report: with the defaults every sanitizer build links in, it prints the stack
+// as it does for a crash. Held in every build, not only the sanitizer round's.
+TEST(ProcessState, AnAbortInASanitizedProgramPrintsItsStack) {
+#if !defined(FIXTURE_SANITIZED)
+  GTEST_SKIP() << "ThreadSanitizer's build has no program with AddressSanitizer";
+#else
+  const std::string dir = runprog::freshFolder("process_state_sanitized_abort");
+  const runprog::Result r = runprog::run({FIXTURE_SANITIZED, "crash"}, dir);
+  EXPECT_NE(r.status, 0) << "the fixture did not abort";
+  EXPECT_TRUE(contains(r.err, "AddressSanitizer: ABRT")) << r.err;
+  EXPECT_TRUE(contains(r.err, "crashInTheFixture")) << r.err;
+#endif
+}
+
 TEST(ProcessState, ATestProgramsOwnCrashLeavesItsBacktraces) {
   removeSaved("process_state_fixture-");
   const std::string dir = runprog::freshFolder("process_state_own_crash");
