@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 
 using Files = std::map<std::string, std::string>;  // path under src/ -> contents
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // A tree that keeps every rule: each room includes its own and the rooms below it.
 Files cleanTree() {
   return {
@@ -58,7 +54,7 @@ TEST(CheckLayers, ATreeThatKeepsTheRulesPasses) {
   ASSERT_NE(std::getenv("HOVERDRIFT_SOURCE_DIR"), nullptr) << "HOVERDRIFT_SOURCE_DIR is not set";
   const runprog::Result r = check("clean", cleanTree());
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(contains(r.out, "every include points down")) << r.out;
+  EXPECT_TRUE(runprog::contains(r.out, "every include points down"));
 }
 
 TEST(CheckLayers, EachBreachFailsTheCheckNamingIt) {
@@ -106,7 +102,7 @@ TEST(CheckLayers, EachBreachFailsTheCheckNamingIt) {
     }
     const runprog::Result r = check(c.name, files);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out, c.says)) << r.out << r.err;
+    EXPECT_TRUE(runprog::contains(r.out, c.says)) << r.err;
   }
 }
 

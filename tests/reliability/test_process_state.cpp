@@ -186,16 +186,15 @@ TEST(ProcessState, ATestProgramStillRunningNearItsLimitLeavesItsBacktraces) {
   ASSERT_TRUE(fixture.start({FIXTURE, "hang"}, xprog::environmentWith({"HOVERDRIFT_TEST_LIMIT=4"}),
                             "", -1, err));
   // gdb takes up to a minute on a busy machine.
-  EXPECT_TRUE(xprog::waitFor(
-      [&] { return contains(runprog::readFile(err), "the backtraces are saved in"); },
-      std::chrono::seconds(90)))
-      << runprog::readFile(err);
+  EXPECT_TRUE(xprog::waitUntil(
+      [&] { return runprog::contains(runprog::readFile(err), "the backtraces are saved in"); },
+      std::chrono::seconds(90)));
   EXPECT_FALSE(fixture.exited()) << "the fixture " << xprog::describe(fixture.status())
                                  << " instead of running on";
   const std::string hang = theSaved("process_state_fixture-", "-hang.txt");
-  EXPECT_TRUE(contains(hang, "waitInTheFixture")) << hang;
-  EXPECT_TRUE(contains(hang, "near its time limit")) << hang;
-  EXPECT_TRUE(contains(runprog::readFile(err), "waitInTheFixture")) << "not in its output";
+  EXPECT_TRUE(runprog::contains(hang, "waitInTheFixture"));
+  EXPECT_TRUE(runprog::contains(hang, "near its time limit"));
+  EXPECT_TRUE(runprog::contains(runprog::readFile(err), "waitInTheFixture")) << "not in its output";
   fixture.kill();
 }
 
@@ -209,8 +208,8 @@ TEST(ProcessState, AnAbortInASanitizedProgramPrintsItsStack) {
   const std::string dir = runprog::freshFolder("process_state_sanitized_abort");
   const runprog::Result r = runprog::run({FIXTURE_SANITIZED, "crash"}, dir);
   EXPECT_NE(r.status, 0) << "the fixture did not abort";
-  EXPECT_TRUE(contains(r.err, "AddressSanitizer: ABRT")) << r.err;
-  EXPECT_TRUE(contains(r.err, "crashInTheFixture")) << r.err;
+  EXPECT_TRUE(runprog::contains(r.err, "AddressSanitizer: ABRT"));
+  EXPECT_TRUE(runprog::contains(r.err, "crashInTheFixture"));
 #endif
 }
 

@@ -118,14 +118,14 @@ TEST(Rounds, TheSoaksLineForAFailedRoundNamesTheFailedTestsAlone) {
   EXPECT_NE(r.status, 0) << "a test failed, yet the soak passed:\n" << r.out << r.err;
   std::string line = "(no line for the round of build)";
   for (const std::string& l : runprog::lines(r.out)) {
-    if (contains(l, "build: ")) {
+    if (runprog::contains(l, "build: ")) {
       line = l;
     }
   }
   EXPECT_EQ(line, "   build: FAILED: fails_always (see build-soak/round-1-build.log)")
       << r.out << r.err;
-  EXPECT_TRUE(
-      contains(runprog::readFile(dir + "/build-soak/round-1-build.log"), "is_skipped (Skipped)"))
+  EXPECT_TRUE(runprog::contains(runprog::readFile(dir + "/build-soak/round-1-build.log"),
+                                "is_skipped (Skipped)"))
       << "ctest did not list the skipped test: the case shows nothing";
 }
 
