@@ -316,13 +316,18 @@ void begin(const FlightLog& log, double speed, bool inWindow) {
   gInWindow = inWindow;
   gHeld = false;
   gPausedTheFlight = false;
+  // The recorded time 0 is now: the recording starts from it.
+  gWallStart = microsecondClock();
   restoreFlightStart(log.start);
   feedFlightClock(log.start.clock);
   replaySteps(true);
   // A run of the loop's own steps ends here.
   flightChanged();
+  // The recording starts at the recorded time 0, the start's own.
+  gRunningEvent = true;
   recordingClock(replayClock);
   startRecording();
+  gRunningEvent = false;
 }
 
 // The text of an event as its line has it, its time aside: for a message that quotes it.
@@ -414,7 +419,6 @@ void startReplay(const FlightLog& log, double speed) {
   begin(log, speed, true);
   replayUnder(&kControls);
   DemoLine::showReplay(true);
-  gWallStart = microsecondClock();
   gTimerRun++;
   armTimer();
   glutPostRedisplay();

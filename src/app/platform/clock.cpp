@@ -45,3 +45,16 @@ void standClockAt(Microseconds now) {
   gStood = true;
   gStoodAt = now;
 }
+
+void runClockAgain() {
+  if (!gStood) {
+    return;
+  }
+  gStood = false;
+  // The real time may be behind the time it stood at (a video's frames are drawn faster than
+  // their flight): the offset takes it on from there.
+  const Microseconds behind = gStoodAt - microsecondClock();
+  if (behind > 0) {
+    gOffset += (behind + kMicrosecondsPerMillisecond - 1) / kMicrosecondsPerMillisecond;
+  }
+}

@@ -26,5 +26,7 @@ void setMillisecondClockOffset(Milliseconds offset);
 // of time (a notice's two seconds, the frames a second) is the video's time, however long the
 // frames take to draw. A clock stood once stays stood: the program ends after the video.
 void standClockAt(Microseconds now);
+// The clock runs again, from where it stood on (never back to a time it has read): for tests.
+void runClockAgain();
 
 #endif  // HOVERDRIFT_APP_PLATFORM_CLOCK_H
