@@ -174,7 +174,7 @@ PrivateX::~PrivateX() {
   }
 }
 
-std::string PrivateX::start() {
+std::string PrivateX::start(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) {
     return "no pipe";
@@ -185,7 +185,7 @@ std::string PrivateX::start() {
       std::to_string(fds[1]),
       "-screen",
       "0",
-      std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+      std::to_string(width) + "x" + std::to_string(height) + "x24",
       "-nolisten",
       "tcp"};
   server_.setSaveState(false);
@@ -227,17 +227,17 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
     return "openbox was not found when the tests were configured";
   }
   mkdir(folder.c_str(), 0755);
-  const std::string home = std::filesystem::absolute(folder).string();
+  home_ = std::filesystem::absolute(folder).string();
   process_.setSaveState(false);
-  if (!process_.start({HOVERDRIFT_OPENBOX, "--sm-disable"},
-                      environmentWith({"DISPLAY=" + x.name(), "HOME=" + home,
-                                       "XDG_CONFIG_HOME=" + home + "/.config"}),
-                      home, -1, home + "/openbox.stderr.txt")) {
+  if (!process_.start({HOVERDRIFT_OPENBOX, "--sm-disable"}, environment(x), home_, -1,
+                      home_ + "/openbox.stderr.txt")) {
     return "cannot start openbox";
   }
   Display* dpy = x.display();
   const bool running = waitFor(
       [&] {
+        // A manager ended before this one may have left its check window's id on the root.
+        const XErrorsIgnored ignored(dpy);
         const Window check = windowManagerCheck(dpy);
         XWindowAttributes a;
         return (check != 0 && XGetWindowAttributes(dpy, check, &a) != 0) || process_.exited();
@@ -254,6 +254,56 @@ void WindowManager::kill() {
     ::kill(process_.pid(), SIGKILL);
     waitFor([this] { return process_.exited(); }, kServerStartLimit);
   }
+}
+
+std::vector<std::string> WindowManager::environment(const PrivateX& x) const {
+  return environmentWith(
+      {"DISPLAY=" + x.name(), "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config"});
+}
+
+std::string WindowManager::restart(const PrivateX& x) {
+  Display* dpy = x.display();
+  // openbox starts again in the same process, on a new connection that may well get the same
+  // ids: its check window is told from the old one by a mark the old one bears.
+  const Atom mark = XInternAtom(dpy, "HOVERDRIFT_TEST_OLD_MANAGER", False);
+  const unsigned char one = 1;
+  {
+    const XErrorsIgnored ignored(dpy);
+    XChangeProperty(dpy, windowManagerCheck(dpy), mark, XA_CARDINAL, 8, PropModeReplace, &one, 1);
+  }
+  // The running openbox is asked through the X server; the asking process ends at once.
+  Child ask;
+  ask.setSaveState(false);
+  if (!ask.start({HOVERDRIFT_OPENBOX, "--restart"}, environment(x), home_, -1,
+                 home_ + "/openbox-restart.stderr.txt") ||
+      !waitFor([&] { return ask.exited(); }, kServerStartLimit)) {
+    return "openbox --restart did not end";
+  }
+  const bool again = waitFor(
+      [&] {
+        const XErrorsIgnored ignored(dpy);
+        const Window check = windowManagerCheck(dpy);
+        XWindowAttributes a;
+        if (check == 0 || XGetWindowAttributes(dpy, check, &a) == 0) {
+          return process_.exited();
+        }
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy, check, mark, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data != nullptr) {
+          XFree(data);
+        }
+        return type == 0 || process_.exited();
+      },
+      kServerStartLimit);
+  if (!again || process_.exited()) {
+    return "openbox did not start again: " +
+           (process_.exited() ? describe(process_.status()) : std::string("it runs on"));
+  }
+  return "";
 }
 
 namespace {
