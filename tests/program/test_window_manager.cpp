@@ -307,10 +307,9 @@ class PauseUnderOpenbox : public WindowManagerTest {
     XSetWindowAttributes attributes;
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
-    const Window cover =
-        XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, kScreenWidth, kScreenHeight, 0,
-                      CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window cover = XCreateWindow(
+        dpy, DefaultRootWindow(dpy), 0, 0, kScreenWidth, kScreenHeight, 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(dpy, cover);
     XSync(dpy, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -396,9 +395,8 @@ void PrintTo(const ManagerCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class PauseWhenTheManagerChangesUnderOpenbox
-    : public PauseUnderOpenbox,
-      public ::testing::WithParamInterface<ManagerCase> {};
+class PauseWhenTheManagerChangesUnderOpenbox : public PauseUnderOpenbox,
+                                               public ::testing::WithParamInterface<ManagerCase> {};
 
 TEST_P(PauseWhenTheManagerChangesUnderOpenbox, TheDemoFliesOn) {
   const std::string name = std::string("pause_manager_") + GetParam().name;
@@ -423,14 +421,14 @@ TEST_P(PauseWhenTheManagerChangesUnderOpenbox, TheDemoFliesOn) {
   EXPECT_EQ(errors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Managers, PauseWhenTheManagerChangesUnderOpenbox,
-    ::testing::Values(ManagerCase{"restarted", ManagerChange::kRestarted},
-                      ManagerCase{"ended", ManagerChange::kEnded},
-                      ManagerCase{"ended_and_started_again", ManagerChange::kEndedAndStartedAgain}),
-    [](const ::testing::TestParamInfo<ManagerCase>& param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Managers, PauseWhenTheManagerChangesUnderOpenbox,
+                         ::testing::Values(ManagerCase{"restarted", ManagerChange::kRestarted},
+                                           ManagerCase{"ended", ManagerChange::kEnded},
+                                           ManagerCase{"ended_and_started_again",
+                                                       ManagerChange::kEndedAndStartedAgain}),
+                         [](const ::testing::TestParamInfo<ManagerCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // --- A window manager that takes no full-screen requests
 // ------------------------------------------

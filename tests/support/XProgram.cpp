@@ -180,14 +180,9 @@ std::string PrivateX::start(int width, int height) {
     return "no pipe";
   }
   const std::vector<std::string> args = {
-      HOVERDRIFT_XVFB,
-      "-displayfd",
-      std::to_string(fds[1]),
-      "-screen",
-      "0",
-      std::to_string(width) + "x" + std::to_string(height) + "x24",
-      "-nolisten",
-      "tcp"};
+      HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
+      "-screen",       "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten",     "tcp"};
   server_.setSaveState(false);
   if (!server_.start(args, environmentWith({}), "", fds[0])) {
     close(fds[0]);
