@@ -34,10 +34,28 @@ constexpr std::size_t kDeadZoneWithValueLength = sizeof kDeadZoneWithValue - 1;
 const char* const kDeadZoneError =
     "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90";
 
-// A percent from 0 to the pads' largest dead zone, written whole as a decimal number (such as 15 or
-// 7.5), into *share as a share of 1. False for anything else, an empty value included.
+// Whether `value` is a plain decimal number: digits with at most one point among or after them
+// (15, 7.5, .5), and nothing else: no sign, space, hexadecimal or exponent, which strtod would
+// all take.
+bool plainDecimal(const char* value) {
+  bool digits = false;
+  bool point = false;
+  for (const char* c = value; *c != '\0'; c++) {
+    if (*c >= '0' && *c <= '9') {
+      digits = true;
+    } else if (*c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+// A percent from 0 to the pads' largest dead zone, written as a plain decimal number (such as 15
+// or 7.5), into *share as a share of 1. False for anything else, an empty value included.
 bool readDeadZone(const char* value, double* share) {
-  if (*value == '\0' || std::isspace(static_cast<unsigned char>(*value))) {
+  if (!plainDecimal(value)) {
     return false;
   }
   char* end = nullptr;
@@ -79,21 +97,21 @@ bool isOneOf(const char* arg, const char* const (&names)[N]) {
 
 CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
   int kept = 1;  // argv[0] stays
-  auto fail = [this](const std::string& error) {
-    if (action_ == Action::kRun) {
-      action_ = Action::kUsageError;
+  // The first error, which wins over --help and --version wherever they stand.
+  bool failed = false;
+  auto fail = [this, &failed](const std::string& error) {
+    if (!failed) {
+      failed = true;
       error_ = error;
     }
   };
-  bool decided = false;  // by --help or --version
+  Action asked = Action::kRun;  // by the first --help or --version
   for (int i = 1; i < *argc; i++) {
     const char* arg = argv[i];
     const bool help = std::strcmp(arg, "--help") == 0;
     if (help || std::strcmp(arg, "--version") == 0) {
-      if (!decided) {
-        action_ = help ? Action::kHelp : Action::kVersion;
-        error_.clear();
-        decided = true;
+      if (asked == Action::kRun) {
+        asked = help ? Action::kHelp : Action::kVersion;
       }
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       fullScreen_ = true;
@@ -154,6 +172,7 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
   }
   *argc = kept;
   argv[kept] = nullptr;
+  action_ = failed ? Action::kUsageError : asked;
 }
 
 bool CommandLine::fitsScreen(int screenWidth, int screenHeight) {

@@ -10,7 +10,8 @@
 //   --demo            fly a tour by itself until a key that flies or a click takes over
 //   --mute            start with the rotor sound muted (m unmutes it)
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
-//                     from 0 to 90 (15 unless given; also --dead-zone=PCT)
+//                     from 0 to 90 written as a plain decimal number such as 15 or 7.5 (15 unless
+//                     given; also --dead-zone=PCT)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -44,8 +45,8 @@ class CommandLine {
 
   // Reads argv[1] .. argv[*argc - 1]. The program's own options are removed from argv and *argc
   // shrinks to match (argv[*argc] stays null); GLUT's options and their values keep their order.
-  // A --help or --version anywhere decides (the first of them), whatever else stands there;
-  // otherwise the first error does.
+  // The first error anywhere decides, as with GNU programs: it wins over --help and --version.
+  // Without one, the first --help or --version decides.
   CommandLine(int* argc, char** argv);
 
   Action action() const { return action_; }
