@@ -257,7 +257,9 @@ class PauseUnderOpenbox : public WindowManagerTest {
           return state == IsViewable;
         },
         kLimit))
-        << "the large window's map state is " << state;
+        << "the large window's map state is " << state << ", its parent " << std::hex
+        << parentOf(large_) << ": "
+        << runprog::readFile(testgl::outputDir() + "/" + name + "-home/openbox.stderr.txt");
   }
 
   void startDemo(const std::string& name) {
@@ -315,6 +317,16 @@ class PauseUnderOpenbox : public WindowManagerTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     XDestroyWindow(dpy, cover);
     XSync(dpy, False);
+  }
+
+  Window parentOf(Window w) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    const xprog::XErrorsIgnored ignored(x_.display());
+    if (XQueryTree(x_.display(), w, &root, &parent, &children, &count) != 0 && children) {
+      XFree(children);
+    }
+    return parent;
   }
 
   Window large_ = 0;

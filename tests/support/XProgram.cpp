@@ -241,7 +241,38 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
   if (!running || process_.exited()) {
     return "openbox did not name its check window: " + describe(process_.status());
   }
-  return "";
+  return waitUntilManaging(x);
+}
+
+std::string WindowManager::waitUntilManaging(const PrivateX& x) {
+  // openbox names its check window before it has finished starting, and a window mapped in
+  // between is now and then never managed: its map request is taken from the server and dropped,
+  // and the window stays unmapped for good (seen once in a few dozen starts). So a window of the
+  // test's own is mapped until openbox takes it into a frame, asking again if it does not; then
+  // openbox manages what the test maps next.
+  Display* dpy = x.display();
+  const Window root = DefaultRootWindow(dpy);
+  const Window probe = XCreateSimpleWindow(dpy, root, 0, 0, 10, 10, 0, 0, 0);
+  bool managed = false;
+  for (int ask = 0; ask < 20 && !managed && !process_.exited(); ask++) {
+    XMapWindow(dpy, probe);
+    XSync(dpy, False);
+    managed = waitFor(
+        [&] {
+          Window r = 0, parent = 0, *children = nullptr;
+          unsigned int count = 0;
+          if (XQueryTree(dpy, probe, &r, &parent, &children, &count) != 0 && children != nullptr) {
+            XFree(children);
+          }
+          XWindowAttributes a;
+          return parent != root && XGetWindowAttributes(dpy, probe, &a) != 0 &&
+                 a.map_state == IsViewable;
+        },
+        std::chrono::seconds(1));
+  }
+  XDestroyWindow(dpy, probe);
+  XSync(dpy, False);
+  return managed ? "" : "openbox did not manage a window: " + describe(process_.status());
 }
 
 void WindowManager::kill() {
@@ -298,7 +329,7 @@ std::string WindowManager::restart(const PrivateX& x) {
     return "openbox did not start again: " +
            (process_.exited() ? describe(process_.status()) : std::string("it runs on"));
   }
-  return "";
+  return waitUntilManaging(x);
 }
 
 namespace {

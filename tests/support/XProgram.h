@@ -107,8 +107,8 @@ class WindowManager {
   // True if openbox was found when the tests were configured.
   static bool available();
 
-  // Starts it on `x` and waits until it names its check window on the root. Answers an empty
-  // string, or what went wrong.
+  // Starts it on `x` and waits until it names its check window on the root and manages windows.
+  // Answers an empty string, or what went wrong.
   std::string start(const PrivateX& x, const std::string& home);
   // Ends it at once, as a crash would: the root keeps the check window's id, now stale.
   void kill();
@@ -119,6 +119,9 @@ class WindowManager {
 
  private:
   std::vector<std::string> environment(const PrivateX& x) const;
+  // Waits until the manager takes a window into a frame of its own. Answers an empty string, or
+  // what went wrong.
+  std::string waitUntilManaging(const PrivateX& x);
 
   Child process_;
   std::string home_;
