@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -441,6 +442,136 @@ INSTANTIATE_TEST_SUITE_P(Managers, PauseWhenTheManagerChangesUnderOpenbox,
                          [](const ::testing::TestParamInfo<ManagerCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// --- The default window on a small screen ------------------------------------------------------
+
+// How the screen is run in a case.
+enum class Desk { kBare, kWorkAreaByHand, kOpenbox };
+
+struct SmallScreenCase {
+  const char* name;
+  int width, height;  // the screen's
+  Desk desk;
+  int panel = 0;      // for kWorkAreaByHand: the rows a panel takes along the top
+  bool fits = false;  // the default 600 x 600 at (100, 100) fits, with room for a title bar
+};
+
+void PrintTo(const SmallScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Names on the root a work area of the current desktop, as a manager with a panel does.
+void setWorkArea(Display* dpy, long x, long y, long width, long height) {
+  const long area[4] = {x, y, width, height};
+  XChangeProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(area),
+                  4);
+  XSync(dpy, False);
+}
+
+// The window's outermost frame: the top-level window that holds it, the window itself where no
+// manager framed it.
+Geometry frameOf(Display* dpy, Window w) {
+  const xprog::XErrorsIgnored ignored(dpy);
+  Window at = w;
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(dpy, at, &root, &parent, &children, &count) == 0) {
+      break;
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+    if (parent == root || parent == 0) {
+      break;
+    }
+    at = parent;
+  }
+  return xprog::geometryOf(dpy, at);
+}
+
+bool inside(const Geometry& g, int left, int top, int right, int bottom) {
+  return g.x >= left && g.y >= top && g.x + g.width <= right && g.y + g.height <= bottom;
+}
+
+class SmallScreen : public ::testing::TestWithParam<SmallScreenCase> {
+ protected:
+  xprog::PrivateX x_;
+  xprog::WindowManager manager_;
+  xprog::Child program_;
+};
+
+TEST_P(SmallScreen, TheDefaultWindowIsTheLargestSquareThatFitsWithItsFrame) {
+  const SmallScreenCase& c = GetParam();
+  const std::string name = std::string("small_screen_") + c.name;
+  if (c.desk == Desk::kOpenbox && !xprog::WindowManager::available()) {
+    GTEST_SKIP() << "openbox is not installed (tools/deps.sh installs it)";
+  }
+  ASSERT_EQ(x_.start(c.width, c.height), "");
+  Display* dpy = x_.display();
+  // The area windows may take: a panel of 40 rows along the top, where the case sets one.
+  int top = 0;
+  if (c.desk == Desk::kWorkAreaByHand) {
+    top = c.panel;
+    setWorkArea(dpy, 0, top, c.width, c.height - top);
+  } else if (c.desk == Desk::kOpenbox) {
+    ASSERT_EQ(manager_.start(x_, testgl::outputDir() + "/" + name + "-home"), "");
+  }
+  const std::string errPath = testgl::outputDir() + "/" + name + ".stderr.txt";
+  ASSERT_TRUE(program_.start(
+      {HOVERDRIFT_PROGRAM}, xprog::environmentWith({"DISPLAY=" + x_.name(), "ALSOFT_DRIVERS=null"}),
+      runprog::buildDir(), -1, errPath));
+  Window w = 0;
+  ASSERT_EQ(xprog::waitForDrawnWindow(dpy, program_, kLimit, &w), "") << runprog::readFile(errPath);
+  // Placed where it will stay: a manager may move the frame once more as it maps it.
+  Geometry window, frame;
+  int same = 0;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const Geometry nowWindow = xprog::geometryOf(dpy, w), nowFrame = frameOf(dpy, w);
+        same = nowWindow == window && nowFrame == frame ? same + 1 : 0;
+        window = nowWindow;
+        frame = nowFrame;
+        return same >= 5;
+      },
+      kLimit, std::chrono::milliseconds(100)));
+  const testgl::Image picture = xprog::screenshot(dpy, w, window.width, window.height);
+  if (c.fits) {
+    // Where it fits, as it always was.
+    EXPECT_EQ(window, (Geometry{xprog::kProgramWindowPlace, xprog::kProgramWindowPlace,
+                                kProgramWindowSize, kProgramWindowSize}));
+    return;
+  }
+  // Square, the frame and its title bar wholly on the screen and below the panel, and as large as
+  // that leaves room for, up to the default: no more than the frame's room short of the area's
+  // height.
+  EXPECT_EQ(window.width, window.height) << window;
+  EXPECT_LE(window.width, kProgramWindowSize) << window;
+  EXPECT_TRUE(inside(frame, 0, top, c.width, c.height))
+      << "the frame " << frame << " on a screen of " << c.width << " x " << c.height << ": "
+      << testgl::savePng(picture, name);
+  EXPECT_TRUE(inside(window, 0, top, c.width, c.height)) << window;
+  EXPECT_GE(window.height, std::min(kProgramWindowSize, c.height - top - 64)) << window;
+  EXPECT_FALSE(program_.exited()) << "the program " << describe(program_.status());
+  EXPECT_EQ(runprog::readFile(errPath), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SmallScreen,
+    ::testing::Values(SmallScreenCase{"1024x600", 1024, 600, Desk::kBare},
+                      SmallScreenCase{"640x480", 640, 480, Desk::kBare},
+                      SmallScreenCase{"800x739", 800, 739, Desk::kBare},
+                      SmallScreenCase{"800x740_where_it_fits", 800, 740, Desk::kBare, 0, true},
+                      SmallScreenCase{"1280x760_with_a_panel", 1280, 760, Desk::kWorkAreaByHand,
+                                      40},
+                      SmallScreenCase{"1280x1024_with_a_panel_of_400_rows", 1280, 1024,
+                                      Desk::kWorkAreaByHand, 400},
+                      SmallScreenCase{"1024x600_UnderOpenbox", 1024, 600, Desk::kOpenbox},
+                      SmallScreenCase{"640x480_UnderOpenbox", 640, 480, Desk::kOpenbox}),
+    [](const ::testing::TestParamInfo<SmallScreenCase>& param) {
+      return std::string(param.param.name);
+    });
 
 // --- A window manager that takes no full-screen requests
 // ------------------------------------------

@@ -77,12 +77,21 @@ std::string geometryError(const char* value, const GeometrySize& size) {
     return "option '-geometry' needs a geometry WIDTHxHEIGHT+X+Y such as 600x600+100+100, not " +
            quoted;
   }
+  if (size.negativeSide) {
+    return "option '-geometry' asks for a side of less than one pixel: " + quoted;
+  }
   if ((size.hasWidth && size.width == 0) || (size.hasHeight && size.height == 0)) {
     return "option '-geometry' asks for a window of 0 pixels: " + quoted;
   }
   if (size.width > kLargestWindowSide || size.height > kLargestWindowSide) {
     return "option '-geometry' asks for more than " + std::to_string(kLargestWindowSide) +
            " pixels a side: " + quoted;
+  }
+  // X places a window at 16-bit coordinates: a place farther out cannot be asked of it.
+  const long farthest = static_cast<long>(kLargestWindowSide);
+  if (size.x > farthest || size.x < -farthest || size.y > farthest || size.y < -farthest) {
+    return "option '-geometry' places the window more than " + std::to_string(kLargestWindowSide) +
+           " pixels from the screen's edge: " + quoted;
   }
   return "";
 }
@@ -156,6 +165,8 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
             fail(error);
           }
           geometry_ = argv[i + 1];
+          geometrySize_ = size;
+          geometryIndex_ = kept + 1;
           geometryWidth_ = size.hasWidth ? size.width : 0;
           geometryHeight_ = size.hasHeight ? size.height : 0;
         }
@@ -173,6 +184,14 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
   *argc = kept;
   argv[kept] = nullptr;
   action_ = failed ? Action::kUsageError : asked;
+}
+
+void CommandLine::completeGeometry(char** argv, int width, int height) {
+  if (geometryIndex_ == 0 || (geometrySize_.hasWidth && geometrySize_.hasHeight)) {
+    return;
+  }
+  completedGeometry_ = completedGeometry(geometry_.c_str(), geometrySize_, width, height);
+  argv[geometryIndex_] = completedGeometry_.data();
 }
 
 bool CommandLine::fitsScreen(int screenWidth, int screenHeight) {

@@ -16,14 +16,17 @@
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
 // is a usage error: the usage on standard error, status 2. So is a -geometry GLUT would turn into
-// a crash or an X error: a value that is no geometry as X reads it, a side of 0, or a side of
-// more than kLargestWindowSide pixels here, and of more than the screen once the display is open
-// (fitsScreen).
+// a crash or an X error: a value that is no geometry as X reads it, a side of 0 or less, a side
+// of more than kLargestWindowSide pixels or a place farther than that from the screen's edge
+// here, and a side of more than the screen once the display is open (fitsScreen). A -geometry
+// that leaves a side out has it filled in before GLUT reads it (completeGeometry).
 #ifndef HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
 #define HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
 
 #include <cstdio>
 #include <string>
+
+#include "app/platform/geometry.h"
 
 // Exit statuses of the command line: a usage error has a status of its own, apart from the 1 of a
 // texture that cannot be loaded.
@@ -62,6 +65,11 @@ class CommandLine {
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
 
+  // Before glutInit: the last -geometry (the one GLUT goes by), when it leaves out its width or
+  // its height, is handed to GLUT in argv with `width` or `height` in its place, the place as
+  // written; GLUT would otherwise open a window with the sides it never set.
+  void completeGeometry(char** argv, int width, int height);
+
   // Once the display is open: false, and the action a usage error, when -geometry asks for a
   // window wider or higher than the screen of `screenWidth` x `screenHeight` pixels. True when
   // it fits, or when no -geometry gives a size.
@@ -86,8 +94,13 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
-  // The last -geometry, the one GLUT goes by, as given, and the sides it names (0 where none).
+  // The last -geometry, the one GLUT goes by, as given, as read, where its value stands in argv
+  // (0 for none), the sides it names (0 where none), and the value GLUT is handed instead when it
+  // leaves a side out.
   std::string geometry_;
+  GeometrySize geometrySize_;
+  int geometryIndex_ = 0;
+  std::string completedGeometry_;
   unsigned long geometryWidth_ = 0;
   unsigned long geometryHeight_ = 0;
 };
