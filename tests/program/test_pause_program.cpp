@@ -1,7 +1,8 @@
 // The pause in the built program, on an X server of the test's own with real input: the demo
 // flying, Space stops every frame and the program then uses no processor, and Space again flies
-// on; the window unmapped (as iconifying does) or wholly covered by another window pauses the
-// program by itself, and shown again it stays paused, saying so, until Space.
+// on; the window unmapped (as iconifying does), or wholly covered by another window for three
+// seconds, pauses the program by itself, and shown again it stays paused, saying so, until Space;
+// covered for a moment, or covered from the start before it was ever seen, it flies on.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -127,25 +128,85 @@ TEST_F(PauseProgram, TheWindowUnmappedPausesItAndShownAgainItStaysPausedUntilSpa
   EXPECT_TRUE(moving()) << "Space did not resume";
 }
 
-TEST_F(PauseProgram, TheWindowWhollyCoveredPausesIt) {
-  // Another window over the whole of it.
+// Another window over the whole of the program's for `ms` milliseconds.
+void coverFor(Display* dpy, Window window, int ms) {
   int x = 0, y = 0;
-  xprog::windowOrigin(dpy_, window_, &x, &y);
+  xprog::windowOrigin(dpy, window, &x, &y);
   XSetWindowAttributes attributes;
   attributes.override_redirect = True;
-  attributes.background_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
-  const Window cover = XCreateWindow(dpy_, DefaultRootWindow(dpy_), x - 10, y - 10, kSize + 20,
+  attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+  const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), x - 10, y - 10, kSize + 20,
                                      kSize + 20, 0, CopyFromParent, InputOutput, CopyFromParent,
                                      CWOverrideRedirect | CWBackPixel, &attributes);
-  XMapRaised(dpy_, cover);
-  XSync(dpy_, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  XDestroyWindow(dpy_, cover);
-  XSync(dpy_, False);
+  XMapRaised(dpy, cover);
+  XSync(dpy, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  XDestroyWindow(dpy, cover);
+  XSync(dpy, False);
+}
+
+TEST_F(PauseProgram, TheWindowWhollyCoveredForThreeSecondsPausesIt) {
+  coverFor(dpy_, window_, 3000);
   EXPECT_TRUE(standing(1.5)) << testgl::savePng(frame(), "pause_program_covered");
   xprog::focusAndPoint(dpy_, window_, kSize / 2, kSize / 2);
   xprog::pressKey(dpy_, XK_space);
   EXPECT_TRUE(moving()) << "Space did not resume";
+}
+
+TEST_F(PauseProgram, TheWindowWhollyCoveredForAMomentFliesOn) {
+  coverFor(dpy_, window_, 300);
+  // Past the time a longer cover would have paused it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_TRUE(moving()) << testgl::savePng(frame(), "pause_program_covered_for_a_moment");
+}
+
+// A program started under a window that covers the whole screen (a screen saver's, say) has never
+// been seen: however long it stays covered, it is not paused.
+TEST(PauseProgramUnseen, AWindowCoveredFromTheStartIsNotPaused) {
+  xprog::PrivateX x;
+  ASSERT_EQ(x.start(), "");
+  Display* dpy = x.display();
+  XSetWindowAttributes attributes;
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+  const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, xprog::kScreenWidth,
+                                     xprog::kScreenHeight, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(dpy, cover);
+  XSync(dpy, False);
+  const char* build = std::getenv("HOVERDRIFT_BINARY_DIR");
+  ASSERT_NE(build, nullptr);
+  xprog::Child program;
+  ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM, "--demo"},
+                            xprog::environmentWith({"DISPLAY=" + x.name(), "ALSOFT_DRIVERS=null"}),
+                            build));
+  Window window = 0;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        window = xprog::findWindowByTitle(dpy, xprog::kProgramTitle);
+        XWindowAttributes a;
+        return (window != 0 && XGetWindowAttributes(dpy, window, &a) != 0 &&
+                a.map_state == IsViewable) ||
+               program.exited();
+      },
+      kLimit));
+  ASSERT_NE(window, 0u) << "the program " << xprog::describe(program.status());
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  XDestroyWindow(dpy, cover);
+  XSync(dpy, False);
+  auto frame = [&] { return xprog::screenshot(dpy, window, kSize, kSize); };
+  ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit));
+  const testgl::Image first = frame();
+  EXPECT_TRUE(waitFor([&] { return frame().rgb != first.rgb; }, std::chrono::seconds(10),
+                      std::chrono::milliseconds(30)))
+      << "the demo stands: " << testgl::savePng(frame(), "pause_program_covered_from_the_start");
+  // And it goes on flying, once the frame without a notice has come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const testgl::Image later = frame();
+  EXPECT_TRUE(waitFor([&] { return frame().rgb != later.rgb; }, std::chrono::seconds(10),
+                      std::chrono::milliseconds(30)))
+      << "the demo stands: " << testgl::savePng(frame(), "pause_program_covered_from_the_start");
+  EXPECT_FALSE(program.exited());
 }
 
 }  // namespace

@@ -355,8 +355,10 @@ struct ChildLoad {
 // becomes first (the test runs as root), and then loads nothing where that user cannot reach the
 // file's folder, answering "unreachable".
 ChildLoad loadInChild(const std::string& path, int asUser = -1) {
-  const std::string errPath = outputDir() + "/bmp_child_stderr.txt";
-  const std::string rssPath = outputDir() + "/bmp_child_rss.txt";
+  // Named by this process: the cases that may skip run beside the others, as a test of their own.
+  const std::string own = std::to_string(getpid());
+  const std::string errPath = outputDir() + "/bmp_child_stderr-" + own + ".txt";
+  const std::string rssPath = outputDir() + "/bmp_child_rss-" + own + ".txt";
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
