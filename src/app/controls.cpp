@@ -48,7 +48,7 @@ const ControlLine kControls[] = {
     {"Space", "pause / resume", "pause",
      "pause / resume: nothing moves while paused and the rotors fall silent, the camera can still "
      "be dragged and zoomed, and the program pauses by itself while its window is iconified or "
-     "hidden"},
+     "once it has stayed wholly covered for two seconds"},
     {"pad left stick", "fly forward, back, left, right", "fly",
      "on a gamepad, while flying: fly forward, back, left or right along the helicopter's own "
      "axes, the faster the farther the stick is pushed past its dead zone (15 % of its travel "

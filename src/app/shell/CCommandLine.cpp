@@ -248,11 +248,12 @@ std::string CommandLine::helpText() {
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --dead-zone PERCENT\n"
       "                  how far a gamepad's stick moves before it counts, in percent of\n"
-      "                  its travel from 0 to 90 (15 unless given)\n"
+      "                  its travel from 0 to 90, such as 15 or 7.5 (15 unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
-      "-direct, -indirect, -iconic, -gldebug, -sync.\n"
+      "-direct, -indirect, -iconic, -gldebug, -sync. A -geometry may leave out a part:\n"
+      "a side left out is the default window's (+50+50 is 600x600 at 50, 50).\n"
       "\n"
       "Controls in the window:\n";
   std::size_t inputWidth = 0;
@@ -266,8 +267,8 @@ std::string CommandLine::helpText() {
   }
   text +=
       "\n"
-      "Without --textures the textures are read from the first of these folders that exists:\n"
-      "./texture/ in the working directory, texture/ beside the program,\n"
+      "Without --textures the textures are read from the first of these folders that holds\n"
+      "all seven: ./texture/ in the working directory, texture/ beside the program,\n"
       "../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from the program's\n"
       "folder.\n"
       "\n"
@@ -277,7 +278,7 @@ std::string CommandLine::helpText() {
       "Gamepads and joysticks are read through SDL, plugged in before or while the program\n"
       "runs; each plugged in or pulled out is named in one line.\n"
       "\n"
-      "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
-      "2 for a wrong command line.\n";
+      "Exit status: 0 on Quit, Esc or closing the window, 1 when the textures cannot be\n"
+      "found or one cannot be loaded, 2 for a wrong command line.\n";
   return text;
 }
