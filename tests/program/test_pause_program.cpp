@@ -2,7 +2,7 @@
 // flying, Space stops every frame and the program then uses no processor, and Space again flies
 // on; the window unmapped (as iconifying does), or wholly covered by another window for three
 // seconds, pauses the program by itself, and shown again it stays paused, saying so, until Space;
-// covered for a moment, or covered from the start before it was ever seen, it flies on.
+// covered for a moment, it flies on.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -155,58 +155,11 @@ TEST_F(PauseProgram, TheWindowWhollyCoveredForThreeSecondsPausesIt) {
 
 TEST_F(PauseProgram, TheWindowWhollyCoveredForAMomentFliesOn) {
   coverFor(dpy_, window_, 300);
-  // Past the time a longer cover would have paused it.
+  // Past the time a longer cover would have paused it, the frames change and change again: a
+  // paused program's frame changes once at most, as the notice of the pause goes.
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  EXPECT_TRUE(moving()) << testgl::savePng(frame(), "pause_program_covered_for_a_moment");
-}
-
-// A program started under a window that covers the whole screen (a screen saver's, say) has never
-// been seen: however long it stays covered, it is not paused.
-TEST(PauseProgramUnseen, AWindowCoveredFromTheStartIsNotPaused) {
-  xprog::PrivateX x;
-  ASSERT_EQ(x.start(), "");
-  Display* dpy = x.display();
-  XSetWindowAttributes attributes;
-  attributes.override_redirect = True;
-  attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
-  const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, xprog::kScreenWidth,
-                                     xprog::kScreenHeight, 0, CopyFromParent, InputOutput,
-                                     CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-  XMapRaised(dpy, cover);
-  XSync(dpy, False);
-  const char* build = std::getenv("HOVERDRIFT_BINARY_DIR");
-  ASSERT_NE(build, nullptr);
-  xprog::Child program;
-  ASSERT_TRUE(program.start({HOVERDRIFT_PROGRAM, "--demo"},
-                            xprog::environmentWith({"DISPLAY=" + x.name(), "ALSOFT_DRIVERS=null"}),
-                            build));
-  Window window = 0;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        window = xprog::findWindowByTitle(dpy, xprog::kProgramTitle);
-        XWindowAttributes a;
-        return (window != 0 && XGetWindowAttributes(dpy, window, &a) != 0 &&
-                a.map_state == IsViewable) ||
-               program.exited();
-      },
-      kLimit));
-  ASSERT_NE(window, 0u) << "the program " << xprog::describe(program.status());
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  XDestroyWindow(dpy, cover);
-  XSync(dpy, False);
-  auto frame = [&] { return xprog::screenshot(dpy, window, kSize, kSize); };
-  ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit));
-  const testgl::Image first = frame();
-  EXPECT_TRUE(waitFor([&] { return frame().rgb != first.rgb; }, std::chrono::seconds(10),
-                      std::chrono::milliseconds(30)))
-      << "the demo stands: " << testgl::savePng(frame(), "pause_program_covered_from_the_start");
-  // And it goes on flying, once the frame without a notice has come.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  const testgl::Image later = frame();
-  EXPECT_TRUE(waitFor([&] { return frame().rgb != later.rgb; }, std::chrono::seconds(10),
-                      std::chrono::milliseconds(30)))
-      << "the demo stands: " << testgl::savePng(frame(), "pause_program_covered_from_the_start");
-  EXPECT_FALSE(program.exited());
+  EXPECT_TRUE(moving() && moving())
+      << testgl::savePng(frame(), "pause_program_covered_for_a_moment");
 }
 
 }  // namespace

@@ -179,10 +179,10 @@ std::string PrivateX::start(int width, int height) {
   if (pipe(fds) != 0) {
     return "no pipe";
   }
-  const std::vector<std::string> args = {
-      HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
-      "-screen",       "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-      "-nolisten",     "tcp"};
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::vector<std::string> args = {HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
+                                         "-screen",       "0",          screen,
+                                         "-nolisten",     "tcp"};
   server_.setSaveState(false);
   if (!server_.start(args, environmentWith({}), "", fds[0])) {
     close(fds[0]);

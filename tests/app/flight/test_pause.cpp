@@ -312,6 +312,10 @@ struct CoverCase {
   bool pauses;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PauseWhenCovered : public Pause, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(PauseWhenCovered, ItPausesOnlyOnceItHasStayedCoveredForTwoSeconds) {

@@ -280,6 +280,10 @@ std::string nameOf(const TinyCase& c) {
          (c.withLine ? "_with_the_status_line" : "");
 }
 
+void PrintTo(const TinyCase& c, std::ostream* os) {
+  *os << nameOf(c);
+}
+
 class TinyWindows : public apptest::AppFixture, public ::testing::WithParamInterface<TinyCase> {
  protected:
   void TearDown() override {
