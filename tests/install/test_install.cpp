@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "core/texturetable.h"
 #include "support/FirstFrame.h"
 #include "support/Hardening.h"
@@ -267,10 +267,11 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
   // The CONTROLS section lists every control of the program's table, in its order, each as an
   // item: the input as the tag, its description as the item's sentence.
   const std::vector<ManItem> items = controlItems(text);
-  ASSERT_EQ(items.size(), static_cast<std::size_t>(kControlCount)) << text;
-  for (int i = 0; i < kControlCount; i++) {
-    EXPECT_EQ(items[i].tag, kControls[i].input) << "item " << i;
-    std::string sentence = kControls[i].description;
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(static_cast<int>(programControls().size())))
+      << text;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    EXPECT_EQ(items[i].tag, programControls()[i].input) << "item " << i;
+    std::string sentence = programControls()[i].description;
     sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     EXPECT_EQ(items[i].text, oneSpaced(sentence + ".")) << "item " << i;
   }

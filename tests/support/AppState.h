@@ -16,6 +16,7 @@
 #include "app/flight/animations.h"
 #include "app/flight/steps.h"
 #include "app/input/menu.h"
+#include "app/overlay/helppanel.h"
 #include "app/project_main.h"
 
 namespace apptest {
@@ -117,6 +118,11 @@ inline void flyAtWithCameraOn(Vec3 p) {
 
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.
+// The help panel of the program's table of controls, drawn as the frame draws it.
+inline void drawControlsPanel() {
+  drawHelpPanel(controls());
+}
+
 inline void resetApp() {
   setPaused(false);
   NoticeBoard::clear();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/input/controls.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CNoticeLine.h"
 #include "app/overlay/CStatusLine.h"
@@ -43,7 +44,7 @@ void display() {
   myWorld.drawObject(textures);
   Shadow::draw(myWorld, textures);
   if (helpShown()) {
-    drawHelpPanel();
+    drawHelpPanel(controls());
   }
   // From the window's bottom edge up: the status line, the demo's line, the newest notice.
   int bottom = 0;

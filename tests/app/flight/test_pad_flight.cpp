@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
 #include "app/flight/steps.h"
-#include "app/input/padbuttons.h"
+#include "app/input/controls.h"
+#include "app/input/dispatch.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/helppanel.h"
 #include "app/project_main.h"
@@ -113,7 +113,7 @@ class AppGamepad : public ::testing::Test {
     ASSERT_TRUE(gamepads().started());
     // The test's own hold on the joystick subsystem, for its virtual pads.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    listenToPadButtons();
+    listenToPads();
   }
   void TearDown() override {
     devices_.clear();
@@ -342,7 +342,7 @@ int panelBottom() {
     beginFrame();
     myWorld.drawObject(textures);
     if (panel) {
-      drawHelpPanel();
+      apptest::drawControlsPanel();
     }
     glFinish();
     return testgl::readBack();
@@ -363,15 +363,16 @@ int panelBottom() {
 
 TEST_F(AppGamepad, TheHelpPanelListsThePadsRowsOnlyWhileAPadIsPluggedIn) {
   int padRows = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    EXPECT_EQ(helpListsRow(i), !kControls[i].pad) << kControls[i].input;
-    padRows += kControls[i].pad ? 1 : 0;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    EXPECT_EQ(helpListsRow(programControls()[i]), !programControls()[i].pad)
+        << programControls()[i].input;
+    padRows += programControls()[i].pad ? 1 : 0;
   }
   ASSERT_GT(padRows, 0);
   const int without = panelBottom();
   plug();
-  for (int i = 0; i < kControlCount; i++) {
-    EXPECT_TRUE(helpListsRow(i)) << kControls[i].input;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    EXPECT_TRUE(helpListsRow(programControls()[i])) << programControls()[i].input;
   }
   const int with = panelBottom();
   EXPECT_EQ(without - with, padRows * Overlay::kPanelFont.lineHeight);

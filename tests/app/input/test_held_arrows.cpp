@@ -78,7 +78,7 @@ void pressed(int key, int x, int y) {
   if (HeldKeys::isArrow(key)) {
     gArrowPresses++;
   }
-  specialKeyPressed(key, x, y);
+  processSpecialKeys(key, x, y);
 }
 
 void released(int key, int x, int y) {
@@ -200,7 +200,7 @@ class AppHold : public ::testing::Test {
     // As main installs them.
     glutSpecialFunc(pressed);
     glutSpecialUpFunc(released);
-    glutKeyboardFunc(keyPressed);
+    glutKeyboardFunc(keyboardAction);
     glutDisplayFunc(watchedDisplay);
     setUpKeyRepeat();
     init();

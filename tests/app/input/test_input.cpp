@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "InputWindow.h"
+#include "app/flight/CHeldKeys.h"
+#include "app/input/input.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"
@@ -108,6 +110,7 @@ class AppInput : public ::testing::Test {
     ASSERT_EQ(xprog::currentInputWindow(&gDisplay, &gWindow), "");
 
     glutSpecialFunc(countedSpecial);
+    glutSpecialUpFunc(specialKeyReleased);
     glutMouseFunc(countedMouse);
     glutMotionFunc(countedMotion);
 
@@ -281,6 +284,59 @@ TEST_F(AppInput, ShiftSidewaysTurnsTheHelicopterThreeDegreesAndTheEyeTwoPointEig
   const double n = 6.0 * apptest::kPi / 180.0;
   expectNear(helicopterPosition(), {heli.x + std::sin(n), heli.y, heli.z + std::cos(n)}, 1e-5,
              "helicopter after UP");
+}
+
+// The special-key callback called directly, as a program's own code or a test calls it: each call
+// is one press and acts, even with the arrow already held by the call before (no release came
+// between), for the keyboard has the arrow up. The calls are made inside the keyboard callback of
+// a real SHIFT+a, where GLUT answers the modifiers of that event.
+int gDirectCalls = 0;
+double gHeadingAfterCall[3] = {};
+void threeDirectLefts(unsigned char, int, int) {
+  for (int i = 0; i < 3; i++) {
+    processSpecialKeys(GLUT_KEY_LEFT, 0, 0);
+    gHeadingAfterCall[i] = apptest::headingDegrees(apptest::nose());
+  }
+  gDirectCalls++;
+}
+
+TEST_F(AppInput, ThreeDirectCallsOfAnArrowWithShiftTurnThreeTimes) {
+  flyAt({0, 4, 0});
+  glutKeyboardFunc(threeDirectLefts);
+  const int before = gDirectCalls;
+  xprog::pressKey(gDisplay, XK_a, {XK_Shift_L});
+  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; })) << "no SHIFT+a arrived";
+  glutKeyboardFunc(nullptr);
+  EXPECT_NEAR(gHeadingAfterCall[0], 3.0, 1e-4);
+  EXPECT_NEAR(gHeadingAfterCall[1], 6.0, 1e-4);
+  EXPECT_NEAR(gHeadingAfterCall[2], 9.0, 1e-4);
+}
+
+// A press of an arrow the keyboard holds down, while the program holds it too, is the keyboard's
+// repeat: it adds nothing, called from anywhere.
+double gHeadingBeforeRepeat = 0, gHeadingAfterRepeat = 0;
+void oneDirectLeft(unsigned char, int, int) {
+  gHeadingBeforeRepeat = apptest::headingDegrees(apptest::nose());
+  processSpecialKeys(GLUT_KEY_LEFT, 0, 0);
+  gHeadingAfterRepeat = apptest::headingDegrees(apptest::nose());
+  gDirectCalls++;
+}
+
+TEST_F(AppInput, APressOfAnArrowTheKeyboardHoldsAddsNothing) {
+  flyAt({0, 4, 0});
+  const int arrows = gArrowCalls;
+  XTestFakeKeyEvent(gDisplay, code(XK_Left), True, CurrentTime);
+  XSync(gDisplay, False);
+  ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == arrows + 1; })) << "no LEFT arrived";
+  glutKeyboardFunc(oneDirectLeft);
+  const int before = gDirectCalls;
+  xprog::pressKey(gDisplay, XK_a, {XK_Shift_L});
+  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; })) << "no SHIFT+a arrived";
+  glutKeyboardFunc(nullptr);
+  XTestFakeKeyEvent(gDisplay, code(XK_Left), False, CurrentTime);
+  XSync(gDisplay, False);
+  ASSERT_TRUE(pumpUntil([] { return !heldKeys().any(); })) << "the release never arrived";
+  EXPECT_EQ(gHeadingAfterRepeat, gHeadingBeforeRepeat) << "the repeat turned the helicopter";
 }
 
 TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "app/overlay/CHelpLayout.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/CStatusLine.h"
@@ -112,7 +112,7 @@ TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
     }
     // Above the status line's veil when that is shown.
     const int bottom = withLine ? StatusLine::veilHeight() : 0;
-    const auto glyphs = glyphPositions(drawHelpPanel);
+    const auto glyphs = glyphPositions(apptest::drawControlsPanel);
     EXPECT_GT(glyphs.size(), 0u);
     int outside = 0;
     for (const auto& g : glyphs) {
@@ -147,7 +147,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       SCOPED_TRACE(withLine ? "with the status line" : "alone");
       SCOPED_TRACE(padRows ? "with the pad's rows" : "without the pad's rows");
       const int taken = withLine ? StatusLine::veilHeight() : 0;
-      const HelpLayout layout(c.width, c.height, taken, padRows);
+      const HelpLayout layout(programControls(), c.width, c.height, taken, padRows);
       const OverlayFont& font = layout.font();
 
       // The layout: the veil and every line inside the window, the veil above the status line.
@@ -168,7 +168,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       }
 
       // Every control shown has all its words, the input's first and then the effect's.
-      std::vector<std::vector<std::string>> shownWords(kControlCount);
+      std::vector<std::vector<std::string>> shownWords(static_cast<int>(programControls().size()));
       for (const HelpLayout::Line& line : layout.lines()) {
         if (line.control >= 0) {
           for (const std::string& w : words(line.text)) {
@@ -177,8 +177,8 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
         }
       }
       int listed = 0;  // the rows listed before row i
-      for (int i = 0; i < kControlCount; i++) {
-        if (kControls[i].pad && !padRows) {
+      for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+        if (programControls()[i].pad && !padRows) {
           EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " is a pad's, not listed";
           continue;
         }
@@ -186,18 +186,18 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
           EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " was to be left out";
           continue;
         }
-        std::vector<std::string> expected = words(kControls[i].input);
+        std::vector<std::string> expected = words(programControls()[i].input);
         for (const std::string& w :
-             words(layout.brief() ? kControls[i].brief : kControls[i].effect)) {
+             words(layout.brief() ? programControls()[i].brief : programControls()[i].effect)) {
           expected.push_back(w);
         }
         EXPECT_EQ(shownWords[i], expected) << "control " << i;
       }
       EXPECT_EQ(layout.controlsListed(), listed);
       if (!padRows) {
-        EXPECT_LT(listed, kControlCount);
+        EXPECT_LT(listed, static_cast<int>(programControls().size()));
       } else {
-        EXPECT_EQ(listed, kControlCount);
+        EXPECT_EQ(listed, static_cast<int>(programControls().size()));
       }
       // With the pad's rows more may be left out than the case says of the keyboard's.
       const bool all = withLine ? c.allAboveTheLine : c.allControls;
@@ -219,7 +219,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       if (withLine != StatusLine::shown()) {
         StatusLine::toggle();
       }
-      const auto glyphs = glyphPositions(drawHelpPanel);
+      const auto glyphs = glyphPositions(apptest::drawControlsPanel);
       EXPECT_EQ(glyphs.size(), letters) << "glyphs were left out or added";
       for (const auto& g : glyphs) {
         EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
@@ -350,12 +350,13 @@ void drawThePanelAsItWas() {
   int inputColumn = 0;
   int effectColumn = 0;
   int rows = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    if (kControls[i].pad) {
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    if (programControls()[i].pad) {
       continue;  // a gamepad's rows are listed only while one is plugged in
     }
-    inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(kControls[i].input)));
-    effectColumn = std::max(effectColumn, static_cast<int>(std::strlen(kControls[i].effect)));
+    inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(programControls()[i].input)));
+    effectColumn =
+        std::max(effectColumn, static_cast<int>(std::strlen(programControls()[i].effect)));
     rows++;
   }
   const int width = 2 * 10 + (inputColumn + 2 + effectColumn) * font.charWidth;
@@ -365,14 +366,14 @@ void drawThePanelAsItWas() {
   overlay.veil(left, top - height, left + width, top);
   int baseline = top - 10 - font.lineHeight + font.descent;
   overlay.text(font, titleColour, left + 10, baseline, "Controls");
-  for (int i = 0; i < kControlCount; i++) {
-    if (kControls[i].pad) {
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    if (programControls()[i].pad) {
       continue;
     }
     baseline -= font.lineHeight;
-    overlay.text(font, Overlay::kTextColour, left + 10, baseline, kControls[i].input);
+    overlay.text(font, Overlay::kTextColour, left + 10, baseline, programControls()[i].input);
     overlay.text(font, Overlay::kTextColour, left + 10 + (inputColumn + 2) * font.charWidth,
-                 baseline, kControls[i].effect);
+                 baseline, programControls()[i].effect);
   }
 }
 
@@ -390,7 +391,7 @@ TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
     const testgl::Image before = testgl::readBack(GL_BACK);
     beginFrame();
     myWorld.drawObject(textures);
-    drawHelpPanel();
+    apptest::drawControlsPanel();
     const testgl::Image now = testgl::readBack(GL_BACK);
     EXPECT_TRUE(before.rgb == now.rgb) << testgl::savePng(before, "overlay_fit_panel_as_it_was")
                                        << " " << testgl::savePng(now, "overlay_fit_panel_now");

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Lighting, HelpPanel, ::testing::Values(false, true),
                          });
 
 TEST_F(AppWindow, ThePanelPutsBackEveryStateItTouches) {
-  EXPECT_EQ(apptest::stateLeftOverTheScene(drawHelpPanel), "");
+  EXPECT_EQ(apptest::stateLeftOverTheScene(apptest::drawControlsPanel), "");
 }
 
 // The text must read on the bright sky at the top as on the ground below it: white letters on a
