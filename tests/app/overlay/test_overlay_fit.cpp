@@ -300,7 +300,7 @@ TEST_P(TinyWindows, ThePanelSaysInOneLineThatHShowsMoreInALargerWindow) {
     StatusLine::toggle();
   }
   const int taken = c.withLine ? StatusLine::veilHeight() : 0;
-  const HelpLayout layout(c.width, c.height, taken);
+  const HelpLayout layout(programControls(), c.width, c.height, taken);
   ASSERT_EQ(layout.lines().size(), 1u);
   const HelpLayout::Line& line = layout.lines().front();
   EXPECT_EQ(line.text, c.shown);
@@ -315,7 +315,7 @@ TEST_P(TinyWindows, ThePanelSaysInOneLineThatHShowsMoreInALargerWindow) {
   EXPECT_LE(layout.top(), c.height);
   // What GL draws: each of its letters, inside the window.
   display();
-  const auto glyphs = glyphPositions(drawHelpPanel);
+  const auto glyphs = glyphPositions(apptest::drawControlsPanel);
   EXPECT_EQ(glyphs.size(), line.text.size());
   for (const auto& g : glyphs) {
     EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
