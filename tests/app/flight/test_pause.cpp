@@ -4,12 +4,8 @@
 // line says so, the keys that fly do nothing but say so while the camera's keys still act, and
 // the window iconified pauses it until Space, at once, and wholly covered once it has stayed so
 // for two seconds.
-// GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
-#include <gtest/gtest.h>
-
 #include <GL/freeglut.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -239,34 +235,47 @@ TEST_F(Pause, TheKeysThatFlyDoNothingButSaySoAndTheCameraStaysFree) {
   EXPECT_TRUE(paused());
 }
 
+// The last window status freeglut handed over, on its way to the program's callback.
+int gLastStatus = -1;
+void recordStatus(int state) {
+  gLastStatus = state;
+  windowStatus(state);
+}
+
 // The test window iconified as a window manager does it, by unmapping it, and mapped again, with
-// freeglut handing what X reports to the program's window status callback.
+// freeglut handing what X reports to the program's window status callback. Each waits until
+// freeglut has handed the report over, however long the X server takes.
 class PauseWhenHidden : public Pause {
  protected:
   void SetUp() override {
     Pause::SetUp();
-    glutWindowStatusFunc(windowStatus);
+    glutWindowStatusFunc(recordStatus);
   }
   void TearDown() override {
-    show();
+    if (hidden_) {
+      show();
+    }
     glutWindowStatusFunc(nullptr);
     Pause::TearDown();
   }
-  static bool viewable() {
-    XWindowAttributes a;
-    return XGetWindowAttributes(glXGetCurrentDisplay(), glXGetCurrentDrawable(), &a) != 0 &&
-           a.map_state == IsViewable;
-  }
-  static void hide() {
+  void hide() {
+    hidden_ = true;
+    gLastStatus = -1;
     glutHideWindow();
-    ASSERT_TRUE(testgl::pumpUntil([] { return !viewable(); }, std::chrono::seconds(10)));
-    runTheLoopFor(100);
+    ASSERT_TRUE(
+        testgl::pumpUntil([] { return gLastStatus == GLUT_HIDDEN; }, std::chrono::seconds(10)));
   }
-  static void show() {
+  void show() {
+    hidden_ = false;
+    gLastStatus = -1;
     glutShowWindow();
-    ASSERT_TRUE(testgl::pumpUntil([] { return viewable(); }, std::chrono::seconds(10)));
-    runTheLoopFor(100);
+    ASSERT_TRUE(testgl::pumpUntil(
+        [] { return gLastStatus == GLUT_FULLY_RETAINED || gLastStatus == GLUT_PARTIALLY_RETAINED; },
+        std::chrono::seconds(10)));
   }
+
+ private:
+  bool hidden_ = false;
 };
 
 TEST_F(PauseWhenHidden, IconifiedItPausesByItselfAndStaysPausedWhenShownUntilSpace) {
