@@ -269,8 +269,16 @@ class PauseWhenHidden : public Pause {
     hidden_ = false;
     gLastStatus = -1;
     glutShowWindow();
+    // Mapped again, the window keeps its place in the stack, where other tests' windows on the
+    // same display may have come over it: it is raised until X reports it visible.
     ASSERT_TRUE(testgl::pumpUntil(
-        [] { return gLastStatus == GLUT_FULLY_RETAINED || gLastStatus == GLUT_PARTIALLY_RETAINED; },
+        [] {
+          if (gLastStatus == GLUT_FULLY_RETAINED || gLastStatus == GLUT_PARTIALLY_RETAINED) {
+            return true;
+          }
+          glutPopWindow();
+          return false;
+        },
         std::chrono::seconds(10)));
   }
 
