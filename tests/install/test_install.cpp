@@ -197,7 +197,15 @@ TEST_F(Install, TheDesktopEntryIsValidAndNamesTheProgramAndItsIcon) {
   EXPECT_EQ(r.out + r.err, "") << "desktop-file-validate has a remark";
   const std::vector<std::string> lines = runprog::lines(readFile(entry));
   auto has = [&lines](const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    if (std::find(lines.begin(), lines.end(), line) != lines.end()) {
+      return testing::AssertionSuccess();
+    }
+    testing::AssertionResult result = testing::AssertionFailure();
+    result << "no line \"" << line << "\" in the entry's " << lines.size() << " lines:";
+    for (const std::string& l : lines) {
+      result << "\n" << l;
+    }
+    return result;
   };
   // Exec finds bin/hoverdrift through PATH, Icon the icon by its file name in the theme.
   EXPECT_TRUE(has("Exec=hoverdrift"));

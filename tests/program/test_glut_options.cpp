@@ -103,6 +103,16 @@ std::vector<GeometryCase> geometryCases() {
       {"1x1+16385+0", farOut("1x1+16385+0")},
       {"+0-16385", farOut("+0-16385")},
       {"+99999999999+0", farOut("+99999999999+0")},
+      // Past what 64 bits hold, a side read into one would wrap round too: 2^64 + 1 to 1, 2^64 to
+      // 0, 2^64 + 16384 to the largest side there is, 2^65 + 1 to 1 again.
+      {"18446744073709551615x1", tooLarge("18446744073709551615x1")},
+      {"18446744073709551616x1", tooLarge("18446744073709551616x1")},
+      {"18446744073709551617x1", tooLarge("18446744073709551617x1")},
+      {"18446744073709568000x1", tooLarge("18446744073709568000x1")},
+      {"36893488147419103233x1", tooLarge("36893488147419103233x1")},
+      {"1x18446744073709551617", tooLarge("1x18446744073709551617")},
+      {"=18446744073709551617x18446744073709551617+0+0",
+       tooLarge("=18446744073709551617x18446744073709551617+0+0")},
   };
 }
 
@@ -218,7 +228,8 @@ TEST(GlutOptionsProgram, AWindowLargerThanTheScreenIsRefusedAndOneAsLargeOpens) 
         w = xprog::findWindowByTitle(x.display(), xprog::kProgramTitle);
         return w != 0 || program.exited();
       },
-      std::chrono::seconds(60)));
+      std::chrono::seconds(60)))
+      << "no window titled \"" << xprog::kProgramTitle << "\"";
   ASSERT_NE(w, 0u) << "the program " << xprog::describe(program.status());
   XWindowAttributes a;
   ASSERT_NE(XGetWindowAttributes(x.display(), w, &a), 0);

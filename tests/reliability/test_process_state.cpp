@@ -1,7 +1,8 @@
 // What the test programs' runners save of a process that hangs or crashes, so that a failure
 // seen once in many runs names its cause: the state and backtraces of a program that outlives its
 // limit (runprog::run) or that a test gives up on (xprog::Child), the core's backtraces of one
-// that crashes, and a test program's own backtraces when it crashes itself. The process is
+// that crashes, and a test program's own backtraces when it crashes itself or still runs near its
+// time limit. The process is
 // process_state_fixture, which hangs or crashes in functions named for it. And the processor time
 // the tests read of a process or a thread (procstate::processorTicks).
 #include <gtest/gtest.h>
@@ -55,10 +56,6 @@ std::string thisTest() {
   return std::string(t->test_suite_name()) + "." + t->name();
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The one file saved under `prefix` with `suffix`, or "" (with a failure) if there is not one.
 std::string theSaved(const std::string& prefix, const std::string& suffix) {
   const std::vector<std::string> files = saved(prefix, suffix);
@@ -70,9 +67,9 @@ std::string theSaved(const std::string& prefix, const std::string& suffix) {
 // What every saved state of a hanging fixture holds: the process's status, each thread's
 // wchan, and gdb's backtrace through the function it waits in.
 void expectHangingState(const std::string& state) {
-  EXPECT_TRUE(contains(state, "State:")) << state;
-  EXPECT_TRUE(contains(state, "wchan ")) << state;
-  EXPECT_TRUE(contains(state, "waitInTheFixture")) << state;
+  EXPECT_TRUE(runprog::contains(state, "State:"));
+  EXPECT_TRUE(runprog::contains(state, "wchan "));
+  EXPECT_TRUE(runprog::contains(state, "waitInTheFixture"));
 }
 
 // This thread's processor time in seconds, as the kernel counts it.
@@ -109,7 +106,7 @@ TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {
   removeSaved(thisTest());
   const runprog::Result r = runprog::run({FIXTURE, "hang"}, "", {}, {}, kHangLimitSeconds);
   EXPECT_EQ(r.status, -1) << "the hanging program was not ended";
-  ASSERT_TRUE(contains(r.out, "ready")) << "the fixture did not start within the limit";
+  ASSERT_TRUE(runprog::contains(r.out, "ready")) << "the fixture did not start within the limit";
   expectHangingState(theSaved(thisTest() + "-", "-state.txt"));
 }
 
@@ -118,8 +115,8 @@ TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {
 // that has seen what it needed does.
 void startHanging(xprog::Child& child, const std::string& out) {
   ASSERT_TRUE(child.start({FIXTURE, "hang"}, xprog::environmentWith({}), "", -1, "", out));
-  ASSERT_TRUE(
-      xprog::waitFor([&] { return contains(runprog::readFile(out), "ready"); }, kReadyLimit));
+  ASSERT_TRUE(xprog::waitUntil([&] { return runprog::contains(runprog::readFile(out), "ready"); },
+                               kReadyLimit));
 }
 
 TEST(ProcessStateInner, DISABLED_GivesUp) {
@@ -151,7 +148,8 @@ TEST(ProcessState, AChildIsSavedWhenTheTestGaveUpOnItAndOnlyThen) {
     if (c.saved) {
       expectHangingState(theSaved(prefix, "-state.txt"));
     } else {
-      EXPECT_TRUE(saved(prefix, "").empty()) << "a child ended on purpose had its state saved";
+      EXPECT_EQ(saved(prefix, ""), std::vector<std::string>())
+          << "a child ended on purpose had its state saved";
     }
   }
 }
@@ -165,16 +163,53 @@ TEST(ProcessState, ACrashLeavesItsBacktraces) {
   const runprog::Result r = runprog::run({FIXTURE, "crash"}, dir);
 #if defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer turns core dumps off; it reports the abort with its stack itself.
-  EXPECT_TRUE(contains(r.err, "crashInTheFixture")) << r.err;
-  EXPECT_TRUE(contains(r.err, "ABRT")) << r.err;
+  EXPECT_TRUE(runprog::contains(r.err, "crashInTheFixture"));
+  EXPECT_TRUE(runprog::contains(r.err, "ABRT"));
 #else
   EXPECT_EQ(r.status, -1) << "the fixture did not crash";
   const std::string crash = theSaved(thisTest() + "-", "-crash.txt");
-  EXPECT_TRUE(contains(crash, "crashInTheFixture")) << crash;
-  EXPECT_TRUE(contains(crash, "signal 6")) << crash;
+  EXPECT_TRUE(runprog::contains(crash, "crashInTheFixture"));
+  EXPECT_TRUE(runprog::contains(crash, "signal 6"));
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     ADD_FAILURE() << "left behind: " << e.path();
   }
+#endif
+}
+
+// CTest ends a test at its limit without a word; a test program still running near it saves its
+// own backtraces, and runs on.
+TEST(ProcessState, ATestProgramStillRunningNearItsLimitLeavesItsBacktraces) {
+  removeSaved("process_state_fixture-");
+  // The backtraces a quarter of the limit before it: at 3 s.
+  const std::string err = testgl::outputDir() + "/process_state_own_hang.txt";
+  xprog::Child fixture;
+  ASSERT_TRUE(fixture.start({FIXTURE, "hang"}, xprog::environmentWith({"HOVERDRIFT_TEST_LIMIT=4"}),
+                            "", -1, err));
+  // gdb takes up to a minute on a busy machine.
+  EXPECT_TRUE(xprog::waitUntil(
+      [&] { return runprog::contains(runprog::readFile(err), "the backtraces are saved in"); },
+      std::chrono::seconds(90)));
+  EXPECT_FALSE(fixture.exited()) << "the fixture " << xprog::describe(fixture.status())
+                                 << " instead of running on";
+  const std::string hang = theSaved("process_state_fixture-", "-hang.txt");
+  EXPECT_TRUE(runprog::contains(hang, "waitInTheFixture"));
+  EXPECT_TRUE(runprog::contains(hang, "near its time limit"));
+  EXPECT_TRUE(runprog::contains(runprog::readFile(err), "waitInTheFixture")) << "not in its output";
+  fixture.kill();
+}
+
+// In a program built with the sanitizers an abort (a failed check of glibc's or a library's) is
+// the runtime's to report: with the defaults every sanitizer build links in, it prints the stack
+// as it does for a crash. Held in every build, not only the sanitizer round's.
+TEST(ProcessState, AnAbortInASanitizedProgramPrintsItsStack) {
+#if !defined(FIXTURE_SANITIZED)
+  GTEST_SKIP() << "ThreadSanitizer's build has no program with AddressSanitizer";
+#else
+  const std::string dir = runprog::freshFolder("process_state_sanitized_abort");
+  const runprog::Result r = runprog::run({FIXTURE_SANITIZED, "crash"}, dir);
+  EXPECT_NE(r.status, 0) << "the fixture did not abort";
+  EXPECT_TRUE(runprog::contains(r.err, "AddressSanitizer: ABRT"));
+  EXPECT_TRUE(runprog::contains(r.err, "crashInTheFixture"));
 #endif
 }
 
@@ -183,9 +218,9 @@ TEST(ProcessState, ATestProgramsOwnCrashLeavesItsBacktraces) {
   const std::string dir = runprog::freshFolder("process_state_own_crash");
   const runprog::Result r = runprog::run({FIXTURE, "selfcrash"}, dir);
   EXPECT_EQ(r.status, -1) << "the fixture did not end by its signal: " << r.err;
-  EXPECT_TRUE(contains(r.err, "the backtraces are saved in")) << r.err;
+  EXPECT_TRUE(runprog::contains(r.err, "the backtraces are saved in"));
   const std::string crash = theSaved("process_state_fixture-", "-crash.txt");
-  EXPECT_TRUE(contains(crash, "trapInTheFixture")) << crash;
+  EXPECT_TRUE(runprog::contains(crash, "trapInTheFixture"));
 }
 
 }  // namespace

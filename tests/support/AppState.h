@@ -4,11 +4,14 @@
 #define HOVERDRIFT_TESTS_SUPPORT_APPSTATE_H
 
 #include <GL/gl.h>
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
@@ -115,6 +118,43 @@ inline void flyAtWithCameraOn(Vec3 p) {
   yref = static_cast<GLfloat>(p.y);
   zref = static_cast<GLfloat>(p.z);
 }
+
+// The arrows held now and for how many steps, with the modifiers, as a test's message says it:
+// "UP 45 steps, LEFT 3 steps, modifiers 1", or "no arrow held".
+inline std::string heldArrows() {
+  const HeldKeys& keys = heldKeys();
+  std::string text;
+  for (const auto& [key, name] : {std::pair<int, const char*>{GLUT_KEY_UP, "UP"},
+                                  {GLUT_KEY_DOWN, "DOWN"},
+                                  {GLUT_KEY_LEFT, "LEFT"},
+                                  {GLUT_KEY_RIGHT, "RIGHT"}}) {
+    if (keys.down(key)) {
+      text += std::string(text.empty() ? "" : ", ") + name + " " +
+              std::to_string(keys.heldSteps(key)) + " steps";
+    }
+  }
+  return (text.empty() ? std::string("no arrow held") : text) + ", modifiers " +
+         std::to_string(keys.modifiers());
+}
+
+// Runs `step` until `reached` holds, `most` times at most: a state that a test waits for and
+// that never comes fails the test, saying what it waited for (`what`), instead of holding it
+// until its time limit. Answers whether it came.
+inline bool stepUntil(const std::function<bool()>& reached, const std::function<void()>& step,
+                      int most, const std::string& what) {
+  for (int i = 0; !reached(); i++) {
+    if (i == most) {
+      ADD_FAILURE() << "waited in vain for " << what << ": not there after " << most << " steps";
+      return false;
+    }
+    step();
+  }
+  return true;
+}
+
+// The spin-up of a take-off from rest takes some 250 steps (the rotor from 0.05 to 0.6 degrees a
+// millisecond, a hundredth faster each step); one that has not ended in this many never will.
+constexpr int kMostSpinUpSteps = 2500;
 
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.

@@ -110,7 +110,7 @@ class AppGamepad : public ::testing::Test {
     testgl::resetState();
     apptest::resetApp();
     startGamepads(kD);
-    ASSERT_TRUE(gamepads().started());
+    ASSERT_TRUE(gamepads().started()) << SDL_GetError();
     // The test's own hold on the joystick subsystem, for its virtual pads.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     listenToPads();
@@ -421,7 +421,8 @@ TEST_F(AppGamepad, WithNoPadOnlyASlowLookRunsAndAPadPluggedInIsSeenStanding) {
   devices_.push_back(std::make_unique<VirtualPad>("Test Pad"));
   ::testing::internal::CaptureStdout();
   EXPECT_TRUE(testgl::pumpUntil([] { return gamepads().count() == 1; },
-                                std::chrono::milliseconds(2 * kPadWatchInterval + 500)));
+                                std::chrono::milliseconds(2 * kPadWatchInterval + 500)))
+      << gamepads().count() << " pads taken up";
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Hoverdrift: gamepad \"Test Pad\" plugged in.\n");
   from = gArmings.size();
@@ -430,13 +431,15 @@ TEST_F(AppGamepad, WithNoPadOnlyASlowLookRunsAndAPadPluggedInIsSeenStanding) {
   ASSERT_EQ(FlightState::phase(), FlightPhase::Grounded);
   devices_.back()->click(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(testgl::pumpUntil([] { return FlightState::phase() == FlightPhase::TakingOff; },
-                                std::chrono::milliseconds(1000)));
+                                std::chrono::milliseconds(1000)))
+      << "A left it " << FlightState::phaseName(FlightState::phase());
 
   // Pulled out with nothing else to step, the steps end and the slow look comes back.
   apptest::resetApp();
   devices_.clear();
   EXPECT_TRUE(
-      testgl::pumpUntil([] { return gamepads().count() == 0; }, std::chrono::milliseconds(1000)));
+      testgl::pumpUntil([] { return gamepads().count() == 0; }, std::chrono::milliseconds(1000)))
+      << gamepads().count() << " pads still taken up";
   pumpFor(100);
   from = gArmings.size();
   pumpFor(1000);
@@ -481,7 +484,8 @@ TEST_F(AppGamepad, PausedAPadsSticksMoveNothingAndStartResumes) {
   EXPECT_GT(difference(flightNow(), still), 1) << "the sticks do not fly after the pause";
   // And Start pauses again.
   pad.click(SDL_CONTROLLER_BUTTON_START);
-  EXPECT_TRUE(testgl::pumpUntil([] { return paused(); }, std::chrono::milliseconds(1000)));
+  EXPECT_TRUE(testgl::pumpUntil([] { return paused(); }, std::chrono::milliseconds(1000)))
+      << "Start did not pause again";
   setPaused(false);
 }
 

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,29 @@ void PrintTo(const LookCase& c, std::ostream* os) {
 
 class DemoLookInput : public DemoLook, public ::testing::WithParamInterface<LookCase> {};
 
+GLfloat gView = 0;
+apptest::Vec3 gEye{};
+
+// What the inputs of the cases act on, as it stands now: for a case whose input did nothing.
+std::string lookState() {
+  std::ostringstream out;
+  const apptest::Vec3 e = apptest::eye();
+  out << "help " << helpShown() << ", status line " << StatusLine::shown() << ", shadow "
+      << Shadow::shown() << ", muted " << soundMuted() << ", paused " << paused() << ", notice \""
+      << NoticeBoard::current(millisecondClock()) << "\", vangle " << vangle << " (was " << gView
+      << "), eye (" << e.x << ", " << e.y << ", " << e.z << ") (was (" << gEye.x << ", " << gEye.y
+      << ", " << gEye.z << ")), screenshots " << (access("hoverdrift-001.png", F_OK) == 0)
+      << (access("hoverdrift-002.png", F_OK) == 0);
+  return out.str();
+}
+
 TEST_P(DemoLookInput, ActsWhileTheDemoFliesWithoutEndingIt) {
   ASSERT_NO_FATAL_FAILURE(demoTouring());
   const LookCase& c = GetParam();
   c.input();
   // p saves the frame the next display draws.
   display();
-  EXPECT_TRUE(c.acted()) << "the input did not do what it does";
+  EXPECT_TRUE(c.acted()) << "the input did not do what it does: " << lookState();
   EXPECT_TRUE(demoFlight().running()) << "the demo ended";
   // And it flies on.
   const apptest::Vec3 before = apptest::helicopterPosition();
@@ -91,11 +108,9 @@ TEST_P(DemoLookInput, ActsWhileTheDemoFliesWithoutEndingIt) {
     runStep();
   }
   const apptest::Vec3 after = apptest::helicopterPosition();
-  EXPECT_TRUE(after.x != before.x || after.z != before.z) << "the demo stood still";
+  EXPECT_TRUE(after.x != before.x || after.z != before.z)
+      << "the demo stood still at (" << after.x << ", " << after.y << ", " << after.z << ")";
 }
-
-GLfloat gView = 0;
-apptest::Vec3 gEye{};
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DemoLookInput,
@@ -226,9 +241,10 @@ testgl::Image frameNow() {
 struct Band {
   int count = 0, lowest = 1 << 30, highest = -1, left = 1 << 30, right = -1;
 };
-Band changed(const testgl::Image& a, const testgl::Image& b) {
+// The pixels that differ between `a` and `b`, in the rows from `fromRow` up.
+Band changed(const testgl::Image& a, const testgl::Image& b, int fromRow = 0) {
   Band band;
-  for (int y = 0; y < a.height; y++) {
+  for (int y = fromRow; y < a.height; y++) {
     for (int x = 0; x < a.width; x++) {
       if (!std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y))) {
         band.count++;
@@ -259,12 +275,14 @@ TEST_F(DemoLook, WhileItFliesALineNearTheBottomSaysSoAndGoesWithIt) {
   EXPECT_LT(band.highest, DemoLine::height());
   EXPECT_NEAR((band.left + band.right) / 2.0, testgl::kWindowSize / 2.0, 1.0);
 
-  // Above the status line, when that is shown.
-  demoFlight().start();
+  // Above the status line, when that is shown. Only the rows above the status line's veil are
+  // compared: the line's frames a second may change between the two frames (a second of drawing
+  // closes), which is the status line's change, not the demo line's.
   StatusLine::toggle();
+  demoFlight().start();
   const testgl::Image lined = frameNow();
   demoFlight().stop();
-  const Band above = changed(lined, frameNow());
+  const Band above = changed(lined, frameNow(), StatusLine::veilHeight());
   EXPECT_EQ(above.lowest, StatusLine::veilHeight() + DemoLine::kMargin)
       << testgl::savePng(lined, "demo_line_above_status");
 }

@@ -88,7 +88,8 @@ void pressArrow(KeySym key, const std::vector<KeySym>& mods) {
   }
   XSync(gDisplay, False);
   ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == before + 1; }))
-      << "the arrow key never reached the special-key callback";
+      << "the arrow key reached the special-key callback " << gArrowCalls - before
+      << " times, not once";
 }
 
 // True if the modifier `sym` sets the X modifier bit `mask`, which freeglut reads.
@@ -305,7 +306,8 @@ TEST_F(AppInput, ThreeDirectCallsOfAnArrowWithShiftTurnThreeTimes) {
   glutKeyboardFunc(threeDirectLefts);
   const int before = gDirectCalls;
   xprog::pressKey(gDisplay, XK_a, {XK_Shift_L});
-  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; })) << "no SHIFT+a arrived";
+  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; }))
+      << "SHIFT+a reached the keyboard callback " << gDirectCalls - before << " times, not once";
   glutKeyboardFunc(nullptr);
   EXPECT_NEAR(gHeadingAfterCall[0], 3.0, 1e-4);
   EXPECT_NEAR(gHeadingAfterCall[1], 6.0, 1e-4);
@@ -327,15 +329,18 @@ TEST_F(AppInput, APressOfAnArrowTheKeyboardHoldsAddsNothing) {
   const int arrows = gArrowCalls;
   XTestFakeKeyEvent(gDisplay, code(XK_Left), True, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == arrows + 1; })) << "no LEFT arrived";
+  ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == arrows + 1; }))
+      << "LEFT reached the special-key callback " << gArrowCalls - arrows << " times, not once";
   glutKeyboardFunc(oneDirectLeft);
   const int before = gDirectCalls;
   xprog::pressKey(gDisplay, XK_a, {XK_Shift_L});
-  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; })) << "no SHIFT+a arrived";
+  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; }))
+      << "SHIFT+a reached the keyboard callback " << gDirectCalls - before << " times, not once";
   glutKeyboardFunc(nullptr);
   XTestFakeKeyEvent(gDisplay, code(XK_Left), False, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([] { return !heldKeys().any(); })) << "the release never arrived";
+  ASSERT_TRUE(pumpUntil([] { return !heldKeys().any(); }))
+      << "the release never arrived: " << apptest::heldArrows();
   EXPECT_EQ(gHeadingAfterRepeat, gHeadingBeforeRepeat) << "the repeat turned the helicopter";
 }
 
@@ -346,7 +351,8 @@ TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   const int mouseBefore = gMouseCalls;
   XTestFakeButtonEvent(gDisplay, 1, True, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return gMouseCalls == mouseBefore + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMouseCalls == mouseBefore + 1; }))
+      << "the press reached the mouse callback " << gMouseCalls - mouseBefore << " times";
   EXPECT_EQ(moving, 1);
   EXPECT_EQ(xBegin, x);
   EXPECT_EQ(yBegin, y);
@@ -354,12 +360,14 @@ TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   // Two motion events to the right: two turns of 2.1 degrees, clockwise seen from above.
   const int motionBefore = gMotionCalls;
   pointerTo(x + 7, y);
-  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 1; }))
+      << "the motion callback ran " << gMotionCalls - motionBefore << " times of 1";
   pointerTo(x + 30, y);
-  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 2; }))
+      << "the motion callback ran " << gMotionCalls - motionBefore << " times of 2";
   XTestFakeButtonEvent(gDisplay, 1, False, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return moving == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return moving == 0; })) << "moving is " << moving;
 
   EXPECT_NEAR(apptest::headingDegrees(eye()), apptest::headingDegrees(eye0) - 4.2, 1e-4);
   EXPECT_NEAR(yeye, eye0.y, 1e-5);

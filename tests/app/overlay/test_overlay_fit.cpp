@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,24 +26,9 @@
 #include "support/AppState.h"
 #include "support/Feedback.h"
 #include "support/GlTestWindow.h"
+#include "support/ProgramFrames.h"
 
 namespace {
-
-// Resizes the test window through the X server, as a window manager does, and lets GLUT deliver
-// the resize to the program's reshape callback. False if it never arrived.
-bool resizeByX(int width, int height) {
-  glutReshapeFunc(reshape);
-  Display* dpy = glXGetCurrentDisplay();
-  XResizeWindow(dpy, glXGetCurrentDrawable(), width, height);
-  XSync(dpy, False);
-  return testgl::pumpUntil(
-      [&] {
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        return viewport[2] == width && viewport[3] == height;
-      },
-      std::chrono::seconds(10));
-}
 
 // Where GL puts each glyph the drawing sends (support/Feedback.h).
 std::vector<std::pair<float, float>> glyphPositions(void (*draw)()) {
@@ -56,10 +40,22 @@ std::vector<std::pair<float, float>> glyphPositions(void (*draw)()) {
 }
 
 // A line's box: from its descent below the baseline to a line's height above that; the font's
-// letters lie within it.
-bool boxInside(const OverlayFont& font, float x, float baseline, int chars, int width, int height) {
-  return x >= 0 && x + chars * font.charWidth <= width && baseline - font.descent >= 0 &&
-         baseline - font.descent + font.lineHeight <= height;
+// letters lie within it. Whether it lies inside the window: the box, and the edges it crosses.
+testing::AssertionResult boxInside(const OverlayFont& font, float x, float baseline, int chars,
+                                   int width, int height) {
+  const float left = x, right = x + chars * font.charWidth;
+  const float bottom = baseline - font.descent, top = bottom + font.lineHeight;
+  const bool inside = left >= 0 && right <= width && bottom >= 0 && top <= height;
+  testing::AssertionResult result =
+      inside ? testing::AssertionSuccess() : testing::AssertionFailure();
+  result << "the box from (" << left << ", " << bottom << ") to (" << right << ", " << top
+         << ") in the " << width << " x " << height << " window";
+  if (!inside) {
+    result << " crosses" << (left < 0 ? " the left edge" : "")
+           << (right > width ? " the right edge" : "") << (bottom < 0 ? " the bottom edge" : "")
+           << (top > height ? " the top edge" : "");
+  }
+  return result;
 }
 
 struct FitCase {
@@ -76,7 +72,7 @@ class OverlayFit : public apptest::AppFixture, public ::testing::WithParamInterf
  protected:
   void TearDown() override {
     apptest::switchOffToggles();
-    EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
     apptest::resetApp();
   }
 };
@@ -103,7 +99,7 @@ bool inkInside(const std::pair<float, float>& glyph, int width, int bottom, int 
 
 TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
   const FitCase c = GetParam();
-  ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
+  ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
   display();
   for (const bool withLine : {false, true}) {
     SCOPED_TRACE(withLine ? "with the status line" : "alone");
@@ -137,7 +133,7 @@ TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
 
 TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
   const FitCase c = GetParam();
-  ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
+  ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
   display();
   // The panel alone and above the status line; the status line alone and below the panel. And
   // the panel as a keyboard's user sees it, and with a gamepad's rows (a pad plugged in): the
@@ -179,11 +175,13 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       int listed = 0;  // the rows listed before row i
       for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
         if (programControls()[i].pad && !padRows) {
-          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " is a pad's, not listed";
+          EXPECT_EQ(shownWords[i], std::vector<std::string>())
+              << "control " << i << " is a pad's, not listed";
           continue;
         }
         if (listed++ >= layout.controlsShown()) {
-          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " was to be left out";
+          EXPECT_EQ(shownWords[i], std::vector<std::string>())
+              << "control " << i << " was to be left out";
           continue;
         }
         std::vector<std::string> expected = words(programControls()[i].input);
@@ -288,14 +286,14 @@ class TinyWindows : public apptest::AppFixture, public ::testing::WithParamInter
  protected:
   void TearDown() override {
     apptest::switchOffToggles();
-    EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
     apptest::resetApp();
   }
 };
 
 TEST_P(TinyWindows, ThePanelSaysInOneLineThatHShowsMoreInALargerWindow) {
   const TinyCase c = GetParam();
-  ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
+  ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
   if (c.withLine != StatusLine::shown()) {
     StatusLine::toggle();
   }
@@ -393,8 +391,9 @@ TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
     myWorld.drawObject(textures);
     apptest::drawControlsPanel();
     const testgl::Image now = testgl::readBack(GL_BACK);
-    EXPECT_TRUE(before.rgb == now.rgb) << testgl::savePng(before, "overlay_fit_panel_as_it_was")
-                                       << " " << testgl::savePng(now, "overlay_fit_panel_now");
+    EXPECT_TRUE(testgl::samePixels(before, now))
+        << testgl::savePng(before, "overlay_fit_panel_as_it_was") << " "
+        << testgl::savePng(now, "overlay_fit_panel_now");
   }
 }
 

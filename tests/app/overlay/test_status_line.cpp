@@ -35,11 +35,16 @@ class StatusLineTest : public apptest::AppFixture {};
 
 // --- The values ------------------------------------------------------------------------------
 
+// The descent from the flying height takes some 80 steps; one that has not ended in this many
+// never will.
+constexpr int kMostDescentSteps = 800;
+
 // The take-off from rest as its steps run: the spin-up, then `climbSteps` of the climb.
 void takeOff(int climbSteps) {
   keyboardAction('t', 0, 0);
-  while (helispeed <= kSpinUpEndSpeed) {
-    takeOffAnimation();
+  if (!apptest::stepUntil([] { return helispeed > kSpinUpEndSpeed; }, takeOffAnimation,
+                          apptest::kMostSpinUpSteps, "the end of the spin-up after t")) {
+    return;
   }
   for (int i = 0; i < climbSteps && installedAnimation() == takeOffAnimation; i++) {
     takeOffAnimation();
@@ -122,9 +127,8 @@ TEST_F(StatusLineTest, ReadsTheFlightItShows) {
        [] {
          takeOffAndFly();
          keyboardAction('l', 0, 0);
-         while (height >= 0) {
-           landingAnimation();
-         }
+         apptest::stepUntil([] { return height < 0; }, landingAnimation, kMostDescentSteps,
+                            "the end of the descent after l");
          for (int i = 0; i < 60; i++) {
            landingAnimation();
          }
@@ -134,9 +138,9 @@ TEST_F(StatusLineTest, ReadsTheFlightItShows) {
        [] {
          takeOffAndFly();
          keyboardAction('l', 0, 0);
-         while (installedAnimation() != nullptr) {
-           landingAnimation();
-         }
+         apptest::stepUntil([] { return installedAnimation() == nullptr; }, landingAnimation,
+                            kMostDescentSteps + apptest::kMostSpinUpSteps,
+                            "the end of the landing after l");
        },
        FlightPhase::Grounded, -0.05, 0, 0, 0},
   };
@@ -266,6 +270,31 @@ std::vector<bool> whiteLetters(const testgl::Image& frame, int columns, int* dar
   return white;
 }
 
+// Whether the white pixels of the line's veil are the same over the sky as over the ground: if
+// not, how many differ and where the first is.
+testing::AssertionResult sameLetters(const std::vector<bool>& sky, const std::vector<bool>& ground,
+                                     int columns) {
+  if (sky == ground) {
+    return testing::AssertionSuccess();
+  }
+  if (sky.size() != ground.size()) {
+    return testing::AssertionFailure()
+           << sky.size() << " pixels over the sky, " << ground.size() << " over the ground";
+  }
+  std::size_t differ = 0, first = 0;
+  for (std::size_t i = sky.size(); i-- > 0;) {
+    if (sky[i] != ground[i]) {
+      differ++;
+      first = i;
+    }
+  }
+  return testing::AssertionFailure()
+         << differ << " of the line's " << sky.size() << " pixels differ; the first, ("
+         << first % columns << ", " << first / columns << "), is "
+         << (sky[first] ? "white" : "not white") << " over the sky and "
+         << (ground[first] ? "white" : "not white") << " over the ground";
+}
+
 // White letters on a dark veil whether the bottom of the window shows the bright sky or the
 // ground: the camera looks straight up, then straight down.
 TEST_F(StatusLineTest, TheLettersAreTheSameOverTheSkyAndOverTheGround) {
@@ -302,7 +331,8 @@ TEST_F(StatusLineTest, TheLettersAreTheSameOverTheSkyAndOverTheGround) {
     EXPECT_GT(dark, static_cast<int>(letters.back().size() - white) * 9 / 10)
         << testgl::savePng(frame, std::string("status_line_") + v.name);
   }
-  EXPECT_TRUE(letters[0] == letters[1]) << "the letters differ between the sky and the ground";
+  EXPECT_TRUE(sameLetters(letters[0], letters[1], columns))
+      << "the letters differ between the sky and the ground";
 }
 
 }  // namespace
