@@ -463,7 +463,9 @@ TEST(BmpFileLoad, AFileThatIsNotRegularIsRefusedAtOnceSayingWhatItIs) {
     const ChildLoad load = loadInChild(path);
     EXPECT_EQ(load.status, "refused");
     EXPECT_EQ(load.err, "Error: DIB file " + path + " is not a regular file but " + c.kind + ".\n");
-    EXPECT_LT(load.grownKiB, 1024) << "KiB of memory for a file refused";
+    // What the child's first message and the sanitizers' own bookkeeping touch is a megabyte or
+    // so; a loader that read such a file would take hundreds.
+    EXPECT_LT(load.grownKiB, 16 * 1024) << "KiB of memory for a file refused";
   }
   close(socketFd);
 }
