@@ -82,20 +82,6 @@ int count(const std::vector<HashLine>& lines, const std::string& word) {
   return n;
 }
 
-// The first line in which two runs' seams differ, or an empty string when they are the same.
-std::string firstDifference(const std::string& a, const std::string& b) {
-  const std::vector<std::string> one = runprog::lines(runprog::readFile(a));
-  const std::vector<std::string> two = runprog::lines(runprog::readFile(b));
-  for (std::size_t i = 0; i < one.size() || i < two.size(); i++) {
-    const std::string x = i < one.size() ? one[i] : "(none)";
-    const std::string y = i < two.size() ? two[i] : "(none)";
-    if (x != y) {
-      return "line " + std::to_string(i + 1) + ": recorded '" + x + "', replayed '" + y + "'";
-    }
-  }
-  return "";
-}
-
 class ReplayProgram : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -263,7 +249,8 @@ TEST_F(ReplayProgram, AFlightFlownWithRealKeysReplaysFrameForFrameInTheWindowAnd
       << "standard error: " << runprog::readFile(err_);
   ASSERT_FALSE(program_.exited()) << "the program " << describe(program_.status()) << ": "
                                   << runprog::readFile(err_);
-  EXPECT_EQ(firstDifference(recorded, hashes_), "");
+  EXPECT_EQ(runprog::firstDifferentLine(runprog::readFile(recorded), runprog::readFile(hashes_)),
+            "");
   Window replayWindow = xprog::findWindowByTitle(dpy_, xprog::kProgramTitle);
   ASSERT_NE(replayWindow, 0u);
   xprog::focusAndPoint(dpy_, replayWindow, 300, 300);
@@ -279,7 +266,8 @@ TEST_F(ReplayProgram, AFlightFlownWithRealKeysReplaysFrameForFrameInTheWindowAnd
       << "standard output: " << runprog::readFile(out_);
   ASSERT_TRUE(WIFEXITED(program_.status()) && WEXITSTATUS(program_.status()) == 0)
       << "the program " << describe(program_.status()) << ": " << runprog::readFile(err_);
-  EXPECT_EQ(firstDifference(recorded, hashes_), "");
+  EXPECT_EQ(runprog::firstDifferentLine(runprog::readFile(recorded), runprog::readFile(hashes_)),
+            "");
   // One frame for each thirtieth of a second from the flight's start to its last event.
   long length = 0;
   for (const std::string& line : runprog::lines(text)) {

@@ -61,19 +61,6 @@ FlightNow flightNow() {
           helpShown(),     StatusLine::shown(), Shadow::shown(),      paused()};
 }
 
-// The first line in which two texts differ, or an empty string when they are the same.
-std::string firstDifference(const std::string& a, const std::string& b) {
-  const std::vector<std::string> one = runprog::lines(a), two = runprog::lines(b);
-  for (std::size_t i = 0; i < one.size() || i < two.size(); i++) {
-    const std::string x = i < one.size() ? one[i] : "(none)";
-    const std::string y = i < two.size() ? two[i] : "(none)";
-    if (x != y) {
-      return "line " + std::to_string(i + 1) + ": '" + x + "' against '" + y + "'";
-    }
-  }
-  return "";
-}
-
 bool sameMatrix(const Matrix& a, const Matrix& b) {
   return std::memcmp(a.mat, b.mat, sizeof a.mat) == 0;
 }
@@ -231,7 +218,7 @@ TEST_F(Replay, AFlightReplayedFromElsewhereEndsWhereItEndedToTheBitAndRecordsIts
   standElsewhere();
   const std::string again = replayToTheEnd(text);
   EXPECT_EQ(difference(flown, flightNow()), "");
-  EXPECT_EQ(firstDifference(again, text), "") << "the replay recorded another flight";
+  EXPECT_EQ(runprog::firstDifferentLine(again, text), "") << "the replay recorded another flight";
 }
 
 TEST_F(Replay, ARecordingStartsAgainAtAResetAndReplaysFromThere) {
@@ -254,7 +241,7 @@ TEST_F(Replay, ARecordingStartsAgainAtAResetAndReplaysFromThere) {
   standElsewhere();
   const std::string again = replayToTheEnd(text);
   EXPECT_EQ(difference(flown, flightNow()), "");
-  EXPECT_EQ(firstDifference(again, text), "");
+  EXPECT_EQ(runprog::firstDifferentLine(again, text), "");
 }
 
 TEST_F(Replay, PastItsBoundTheRecordingKeepsItsNewestPartWhichReplaysAsWell) {
@@ -285,9 +272,9 @@ TEST_F(Replay, PastItsBoundTheRecordingKeepsItsNewestPartWhichReplaysAsWell) {
   standElsewhere();
   const std::string again = replayToTheEnd(text);
   EXPECT_EQ(difference(flown, flightNow()), "");
-  EXPECT_EQ(
-      firstDifference(again.substr(again.find("\nstart\n")), text.substr(text.find("\nstart\n"))),
-      "");
+  EXPECT_EQ(runprog::firstDifferentLine(again.substr(again.find("\nstart\n")),
+                                        text.substr(text.find("\nstart\n"))),
+            "");
 }
 
 // --- A replay in the window, under the demo's rules
@@ -440,7 +427,9 @@ TEST_F(Replay, FasterItPlaysTheSameFlightAndNeverAheadOfItsTime) {
   const std::string text = log.text();
   const std::size_t from = text.find("\nstart\n");
   const std::string events = text.substr(from, text.rfind("\nend ") + 1 - from);
-  EXPECT_EQ(firstDifference(again.substr(again.find("\nstart\n"), events.size()), events), "");
+  EXPECT_EQ(
+      runprog::firstDifferentLine(again.substr(again.find("\nstart\n"), events.size()), events),
+      "");
 }
 
 // --- Recordings the program cannot fly
