@@ -79,7 +79,16 @@ std::string difference(const FlightNow& a, const FlightNow& b) {
   differs(sameMatrix(a.world.lightMarker, b.world.lightMarker), "the light's marker");
   differs(std::memcmp(a.world.eye, b.world.eye, sizeof a.world.eye) == 0, "the world's eye");
   differs(a.world.lightsOn == b.world.lightsOn, "the lighting");
-  differs(std::memcmp(&a.camera, &b.camera, sizeof a.camera) == 0, "the camera");
+  // Member by member: the struct's padding holds nothing of the camera.
+  const CameraPlace& p = a.camera;
+  const CameraPlace& q = b.camera;
+  differs(std::memcmp(p.eye, q.eye, sizeof p.eye) == 0 &&
+              std::memcmp(p.reference, q.reference, sizeof p.reference) == 0 &&
+              std::memcmp(p.up, q.up, sizeof p.up) == 0 &&
+              std::memcmp(&p.fieldOfView, &q.fieldOfView, sizeof p.fieldOfView) == 0 &&
+              std::memcmp(&p.nearPlane, &q.nearPlane, sizeof p.nearPlane) == 0 &&
+              std::memcmp(&p.farPlane, &q.farPlane, sizeof p.farPlane) == 0,
+          "the camera");
   differs(a.flight.flying == b.flight.flying && a.flight.animation == b.flight.animation,
           "the phase");
   differs(std::memcmp(&a.flight.rotorSpeed, &b.flight.rotorSpeed, sizeof(GLfloat)) == 0 &&
