@@ -43,6 +43,19 @@
 #include "support/GlTestWindow.h"
 #include "support/RunProgram.h"
 
+// Every timer armed while a replay runs, seen on its way to GLUT (the test is linked with
+// -Wl,--wrap=glutTimerFunc): nothing but the replay arms one then, as the step loop runs no steps
+// of its own during a replay.
+std::vector<unsigned int> gReplayWaits;
+
+extern "C" void __real_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value);
+extern "C" void __wrap_glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value) {
+  if (replaying()) {
+    gReplayWaits.push_back(milliseconds);
+  }
+  __real_glutTimerFunc(milliseconds, callback, value);
+}
+
 namespace {
 
 constexpr auto kPumpLimit = std::chrono::seconds(30);
@@ -422,16 +435,31 @@ std::string takeOverName(const ::testing::TestParamInfo<TakeOverCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReplayTakeOver, ::testing::ValuesIn(kTakeOvers), takeOverName);
 
-TEST_F(Replay, FasterItPlaysTheSameFlightAndNeverAheadOfItsTime) {
+TEST_F(Replay, FasterItPlaysTheSameFlightAtItsPaceAndNeverAheadOfItsTime) {
+  // 240 steps a sixtieth of a second apart, at eight times the pace: the replay's timer waits at
+  // most an eighth of a step between them, whatever the machine's speed (running late only makes
+  // a wait shorter), and the replay never runs ahead of the recorded time.
   const FlightLog log = takeOff(4);
+  gReplayWaits.clear();
   const auto start = std::chrono::steady_clock::now();
   startReplay(log, 8);
   ASSERT_TRUE(pumpUntil([] { return !replaying(); })) << "the replay did not end";
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(took, 4.0 / 8 - 0.02) << "it ran ahead of the recorded time";
-  EXPECT_LT(took, 3.9) << "it played no faster than the recorded pace";
+  ASSERT_GT(gReplayWaits.size(), 10u);
+  for (const unsigned int wait : gReplayWaits) {
+    EXPECT_LE(wait, 3u) << "a wait of more than an eighth of a step (16667 / 8 microseconds)";
+  }
+  // At the recorded pace the waits are a whole step.
+  gReplayWaits.clear();
+  startReplay(takeOff(0.5), 1);
+  ASSERT_TRUE(pumpUntil([] { return gReplayWaits.size() >= 2; }));
+  EXPECT_LE(gReplayWaits[1], 17u);
+  runUnknownInput();
   // The same flight, event for event (and what the program flies after it on its own).
+  startReplay(log, 8);
+  ASSERT_TRUE(pumpUntil([] { return !replaying(); })) << "the replay did not end";
   const std::string again = recordedFlight();
   const std::string text = log.text();
   const std::size_t from = text.find("\nstart\n");
