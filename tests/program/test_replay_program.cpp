@@ -283,6 +283,22 @@ TEST_F(ReplayProgram, AFlightFlownWithRealKeysReplaysFrameForFrameInTheWindowAnd
   }
   EXPECT_EQ(written, expected);
   EXPECT_TRUE(contains(runprog::readFile(out_), "frames of 30 a second written to " + frames));
+  // Four times as fast: a quarter of the frames, of the same flight.
+  const std::string faster = dir_ + "/frames-faster";
+  ASSERT_NO_FATAL_FAILURE(start("frames-faster", {"--replay", flight, "--frames", faster,
+                                                  "--frame-rate", "30", "--speed", "4"}));
+  ASSERT_TRUE(waitFor([&] { return program_.exited(); }, kReplayLimit))
+      << "standard output: " << runprog::readFile(out_);
+  ASSERT_TRUE(WIFEXITED(program_.status()) && WEXITSTATUS(program_.status()) == 0)
+      << "the program " << describe(program_.status()) << ": " << runprog::readFile(err_);
+  EXPECT_EQ(runprog::firstDifferentLine(runprog::readFile(recorded), runprog::readFile(hashes_)),
+            "");
+  int fasterWritten = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(faster)) {
+    fasterWritten += entry.path().extension() == ".png" ? 1 : 0;
+  }
+  EXPECT_EQ(fasterWritten, (length * 30 + 3999999) / 4000000 + 1);
+
   // The first frame is the one the recorded run showed before its take-off.
   std::string error;
   const testgl::Image first = testgl::readPng(frames + "/frame-000001.png", &error);
