@@ -6,7 +6,8 @@
 // Run it from the build folder, where ./texture/ is:
 //   ./bench/frame_bench [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]
 //                       [--hand-overs auto|on|off|both] [--only VIEW literal|lists]
-//                       [--status-line] [--shadow] [--no-breakdown]
+//                       [--status-line] [--shadow] [--no-breakdown] [--settle SECONDS]
+//                       [--no-views]
 // --size 1920x1080 draws into a window of that size, its viewport and projection set by the
 // program's own reshape callback as the window takes the size; given more than once, every view
 // is measured at each size in turn (the window resized between them, as the f key does) and a
@@ -14,6 +15,10 @@
 // opens it, at (100, 100): under Xvfb give it a screen larger than the largest size, such as
 // -screen 0 2200x1300x24.
 // --no-breakdown leaves out the step-by-step frames (half the run).
+// --settle SECONDS draws, at each size before the views, the program's own way alone (the start
+// view, frame after frame, its trial and its comparisons through the run) for that long, and says
+// the way it kept at the end of each second, its switches and the way it ends on; --no-views then
+// leaves out the views.
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // --status-line draws every frame with the status line shown (i in the program), to weigh it;
 // --shadow likewise with the helicopter's shadow (s).
@@ -289,6 +294,51 @@ Result measure() {
   return result;
 }
 
+// --settle: the program's own way alone, frame after frame, for `seconds`: the way kept at the end
+// of each second ('+' with the hand-overs, '-' without), the frames drawn each way, and the way it
+// ends on.
+void settle(double seconds) {
+  DrawCache& cache = DrawCache::shared();
+  cache.literal = false;
+  const DrawCache::HandOvers forced = cache.handOvers;
+  cache.handOvers = DrawCache::HandOvers::kAuto;
+  std::string bySecond;
+  long framesOn = 0, framesOff = 0;
+  std::vector<double> times;
+  const Clock::time_point start = Clock::now();
+  while (true) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (elapsed >= seconds) {
+      break;
+    }
+    const bool way = cache.handingOver();
+    const Stamp begin = now();
+    display();
+    glFinish();
+    times.push_back(since(begin).wall);
+    (way ? framesOn : framesOff)++;
+    const double after = std::chrono::duration<double>(Clock::now() - start).count();
+    const HandOverTrial* trial = cache.handOverTrial();
+    while (static_cast<double>(bySecond.size()) + 1 <= after) {
+      const bool kept = trial != nullptr ? trial->wayKept() : cache.handingOver();
+      bySecond += kept ? '+' : '-';
+    }
+  }
+  const HandOverTrial* trial = cache.handOverTrial();
+  const bool endsOn = trial != nullptr ? trial->wayKept() : cache.handingOver();
+  std::printf(
+      "  the program's way over %.0f s: %ld frames, median %.2f ms; %ld with the hand-overs, "
+      "%ld without\n",
+      seconds, framesOn + framesOff, times.empty() ? 0.0 : medianOf(times), framesOn, framesOff);
+  std::printf("  the way kept at each second's end: %s\n", bySecond.c_str());
+  std::printf("  ends on: %s, %d switch%s, %d pairs compared through the run\n",
+              endsOn ? "on" : "off", trial != nullptr ? trial->switches() : 0,
+              trial != nullptr && trial->switches() == 1 ? "" : "es",
+              trial != nullptr ? trial->pairsCompared() : 0);
+  std::printf("  (%s)\n", cache.handOverChoice().c_str());
+  cache.handOvers = forced;
+}
+
 struct View {
   const char* name;
   void (*setUp)();
@@ -550,6 +600,8 @@ int main(int argc, char** argv) {
   bool onlyLiteral = false;
   bool statusLine = false;
   bool shadow = false;
+  double settleSeconds = 0;
+  bool views = true;
   std::vector<Size> sizes;
   DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto;
   for (int i = 1; i < argc; i++) {
@@ -581,11 +633,16 @@ int main(int argc, char** argv) {
       shadow = true;
     } else if (std::strcmp(argv[i], "--no-breakdown") == 0) {
       gBreakdown = false;
+    } else if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc) {
+      settleSeconds = std::max(0.0, std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--no-views") == 0) {
+      views = false;
     } else {
       std::fprintf(stderr,
                    "usage: %s [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]\n"
                    "       [--hand-overs auto|on|off|both] [--only VIEW literal|lists] "
                    "[--status-line] [--shadow] [--no-breakdown]\n"
+                   "       [--settle SECONDS] [--no-views]\n"
                    "--size wants a width and a height from 1 to %d pixels, such as 1920x1080\n",
                    argv[0], kLargestSide);
       return 2;
@@ -720,6 +777,13 @@ int main(int argc, char** argv) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::printf("\nwindow %dx%d: viewport %dx%d, aspect %.4f\n", size.width, size.height,
                 viewport[2], viewport[3], windowAspect);
+    if (settleSeconds > 0) {
+      settle(settleSeconds);
+      backToStart(start);
+    }
+    if (!views) {
+      continue;
+    }
     std::vector<Result> results(kViewCount);
     std::printf("  %-8s %-9s %9s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max",
                 "cpu", "app cpu");
@@ -735,11 +799,17 @@ int main(int argc, char** argv) {
     if (gBothWays || handOvers == DrawCache::HandOvers::kAuto) {
       std::printf("\n  the program's way (lists%s): %s\n", gBothWays ? " auto" : "",
                   cache.handOverChoice().c_str());
+      const HandOverTrial* trial = cache.handOverTrial();
+      if (trial != nullptr) {
+        std::printf("  it ends the size on: %s, %d switch%s, %d pairs compared through the run\n",
+                    trial->wayKept() ? "on" : "off", trial->switches(),
+                    trial->switches() == 1 ? "" : "es", trial->pairsCompared());
+      }
     }
     bySize.push_back(results);
   }
 
-  if (sizes.size() > 1) {
+  if (sizes.size() > 1 && views) {
     std::printf(
         "\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
         gBothWays ? "lists on, lists off, lists auto, then literal" : "lists, then literal");

@@ -101,6 +101,9 @@ class HandOverTrial {
   // the other way; otherwise the way kept.
   bool handsOver() const;
 
+  // The way kept, a comparison's other block aside: while deciding, the rule's.
+  bool wayKept() const { return decided_ ? choice_ : rule_; }
+
   // Whether the next frame's time is wanted: through the first trial and a comparison.
   bool timesNextFrame() const;
 
