@@ -1,0 +1,76 @@
+// The share of the window's resolution the scene is drawn at: 1 draws it at the window's own
+// (the default, and the frames the program always drew); below 1 the scene goes into the lower
+// left of the back buffer, that many times the window's width and height, and is stretched over
+// the window before the overlays, which keep the window's resolution (shell/CScaledFrame.h).
+//
+// --render-scale F fixes it (from kLeast to 1); --render-scale auto lets the frames choose it
+// from kAutoScales: where a software rasteriser draws a large window (a 4K screen without a
+// working graphics driver) slower than the steps' pace, the scale goes down a step whenever the
+// median frame of the last kFramesJudged misses the pace, and up a step only when the frame
+// would still leave room at the higher scale, judged as if its whole time grew with the pixels
+// (its fixed part does not, so the guess is on the safe side). That gap between the two bounds is
+// the hysteresis: a scale lowered because its frames missed is not taken again until they would
+// fit it with kRoom to spare.
+//
+// No GL, no clock: the shell hands it each frame's time.
+#ifndef HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H
+#define HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H
+
+#include <string>
+#include <vector>
+
+class RenderScale {
+ public:
+  // The least scale --render-scale takes, and the least auto goes to: below half the window's
+  // resolution the picture is too coarse to fly by.
+  static constexpr double kLeast = 0.25;
+  static constexpr double kLeastAuto = 0.5;
+  // The scales auto steps through, from the window's own resolution down.
+  static constexpr double kAutoScales[] = {1.0, 0.875, 0.75, 0.625, 0.5};
+  static constexpr int kAutoScaleCount = sizeof kAutoScales / sizeof kAutoScales[0];
+  // The pace frames should keep: the animation's steps, 60 a second.
+  static constexpr int kFramesPerSecondAimed = 60;
+  static constexpr double kPaceMilliseconds = 1000.0 / kFramesPerSecondAimed;
+  // Frames judged at a time, after the first kFramesSettling at a new scale (the first of them
+  // makes the stretch's texture at the new size).
+  static constexpr int kFramesJudged = 30;
+  static constexpr int kFramesSettling = 2;
+  // Up a step only when the frame at the higher scale would take at most this share of the pace.
+  static constexpr double kRoom = 0.8;
+
+  // The program's one (the shell sets it from the command line).
+  static RenderScale& shared();
+
+  // A fixed scale, from kLeast to 1 (outside that, it is brought within).
+  void setFixed(double scale);
+  // Auto, starting from the window's own resolution.
+  void setAuto();
+  bool automatic() const { return automatic_; }
+
+  // The scale the next frame is drawn at.
+  double scale() const;
+
+  // With auto, a frame drawn at scale() took `milliseconds`: after kFramesJudged of them the
+  // scale may change. Nothing otherwise; a time that is no time (not above zero, not finite) is
+  // not counted.
+  void frameDrawn(double milliseconds);
+
+  // How many times auto's scale has changed.
+  int changes() const { return changes_; }
+
+  // The pixels a window's side of `side` pixels gives the scene at `scale`: rounded, at least 1.
+  static int sideAt(int side, double scale);
+
+  // "0.75" for the status line and the benchmark: at most three decimals, none trailing.
+  static std::string text(double scale);
+
+ private:
+  bool automatic_ = false;
+  double fixed_ = 1.0;
+  int level_ = 0;  // auto: the index in kAutoScales
+  int settling_ = 0;
+  std::vector<double> times_;
+  int changes_ = 0;
+};
+
+#endif  // HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H
