@@ -7,7 +7,7 @@
 //   ./bench/frame_bench [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]
 //                       [--hand-overs auto|on|off|both] [--only VIEW literal|lists]
 //                       [--status-line] [--shadow] [--no-breakdown] [--settle SECONDS]
-//                       [--no-views]
+//                       [--no-views] [--render-scale F|auto] [--no-literal]
 // --size 1920x1080 draws into a window of that size, its viewport and projection set by the
 // program's own reshape callback as the window takes the size; given more than once, every view
 // is measured at each size in turn (the window resized between them, as the f key does) and a
@@ -19,6 +19,10 @@
 // view, frame after frame, its trial and its comparisons through the run) for that long, and says
 // the way it kept at the end of each second, its switches and the way it ends on; --no-views then
 // leaves out the views.
+// --render-scale F|auto draws every frame at that render scale, as the program's option does
+// (CScaledFrame.h): the breakdown then times the copy into the texture and the stretch over the
+// window apart, and with auto each view says the scale it chose. --no-literal leaves out the
+// literal drawing (with --render-scale auto its slower frames would choose the scale too).
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // --status-line draws every frame with the status line shown (i in the program), to weigh it;
 // --shadow likewise with the helicopter's shadow (s).
@@ -54,7 +58,9 @@
 
 #include "app/flight/animations.h"
 #include "app/overlay/CStatusLine.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/window.h"
+#include "app/shell/CScaledFrame.h"
 #include "app/project_main.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
@@ -134,6 +140,7 @@ int gWarmup = 30;
 enum Drawing { kEmpty, kLiteral, kLists, kListsOff, kListsAuto, kDrawingCount };
 const char* kDrawingNames[kDrawingCount] = {"empty", "literal", "lists", "lists off", "lists auto"};
 bool gBothWays = false;
+bool gLiteral = true;
 
 // The drawings one frame of each takes turns with.
 int drawingsMeasured() {
@@ -183,9 +190,9 @@ void drawFrame(Drawing drawing) {
 
 // The frame's steps, each timed on its own in the order drawObject draws them (the lists may
 // draw the sky after the ground).
-enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kFinish, kStepCount };
-const char* const kStepNames[kStepCount] = {"clear+camera", "sky",   "helicopter",
-                                            "ground",       "trees", "light+swap"};
+enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kCopy, kStretch, kFinish, kStepCount };
+const char* const kStepNames[kStepCount] = {"clear+camera", "sky",  "helicopter", "ground",
+                                            "trees",        "copy", "stretch",    "light+swap"};
 
 Step stepOf(World::Step step) {
   switch (step) {
@@ -223,6 +230,17 @@ void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
       endStep(stepOf(step));
     }
   });
+  // Below render scale 1: the scene into the texture, and the texture over the window.
+  ScaledFrame& scaled = ScaledFrame::shared();
+  const bool stretched = scaled.scaled();
+  scaled.copy();
+  if (stretched) {
+    endStep(kCopy);
+  }
+  scaled.cover();
+  if (stretched) {
+    endStep(kStretch);
+  }
   glFlush();
   glutSwapBuffers();
   endStep(kFinish);
@@ -244,6 +262,9 @@ Result measure() {
   std::vector<Sample> frames[kDrawingCount];
   for (int i = 0; i < gWarmup + gFrames; i++) {
     for (int d = 0; d < drawingsMeasured(); d++) {
+      if (d == kLiteral && !gLiteral) {
+        continue;
+      }
       const Stamp start = now();
       drawFrame(static_cast<Drawing>(d));
       if (i >= gWarmup) {
@@ -252,7 +273,9 @@ Result measure() {
     }
   }
   for (int d = 0; d < drawingsMeasured(); d++) {
-    result.frame[d] = figuresOf(frames[d]);
+    if (!frames[d].empty()) {
+      result.frame[d] = figuresOf(frames[d]);
+    }
   }
   if (gBothWays) {
     std::vector<double> ratios;
@@ -274,7 +297,7 @@ Result measure() {
       }
     }
     steppedEmptyFrame(empty);
-    for (int d = kLiteral; d <= kLists; d++) {
+    for (int d = gLiteral ? kLiteral : kLists; d <= kLists; d++) {
       if (i == gWarmup) {
         for (std::vector<Sample>& s : steps[d]) {
           s.clear();
@@ -283,9 +306,11 @@ Result measure() {
       steppedFrame(static_cast<Drawing>(d), steps[d]);
     }
   }
-  for (int d = kLiteral; d <= kLists; d++) {
+  for (int d = gLiteral ? kLiteral : kLists; d <= kLists; d++) {
     for (int s = 0; s < kStepCount; s++) {
-      result.step[d][s] = figuresOf(steps[d][s]);
+      if (!steps[d][s].empty()) {
+        result.step[d][s] = figuresOf(steps[d][s]);
+      }
     }
   }
   for (int p = 0; p < kEmptyPartCount; p++) {
@@ -336,6 +361,11 @@ void settle(double seconds) {
               trial != nullptr && trial->switches() == 1 ? "" : "es",
               trial != nullptr ? trial->pairsCompared() : 0);
   std::printf("  (%s)\n", cache.handOverChoice().c_str());
+  const RenderScale& scale = RenderScale::shared();
+  if (scale.automatic() || scale.scale() < 1) {
+    std::printf("  render scale at the end: %s%s, %d changes\n", RenderScale::text(scale.scale()).c_str(),
+                scale.automatic() ? " (auto)" : "", scale.changes());
+  }
   cache.handOvers = forced;
 }
 
@@ -500,6 +530,21 @@ bool parseCpuList(const char* text, cpu_set_t* set) {
   }
 }
 
+// --render-scale's value: a scale from RenderScale::kLeast to 1, or auto; false for anything else.
+bool renderScale(const char* text) {
+  if (std::strcmp(text, "auto") == 0) {
+    RenderScale::shared().setAuto();
+    return true;
+  }
+  char* end = nullptr;
+  const double scale = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(scale >= RenderScale::kLeast && scale <= 1)) {
+    return false;
+  }
+  RenderScale::shared().setFixed(scale);
+  return true;
+}
+
 // The way named by `text` into `way`; false if it names none.
 bool handOverWay(const char* text, DrawCache::HandOvers* way) {
   const struct {
@@ -522,8 +567,34 @@ void printRow(const char* view, const char* drawing, const Figures& f) {
               f.cpu, f.app);
 }
 
+void printLiteralRatios(const Result* results);
+void printBreakdown(const Result* results);
+
 // The ratios of the literal drawing to the lists, and the breakdown of each step, of one size.
 void printDetails(const Result* results) {
+  if (!gLiteral) {
+    std::printf("\n  (no literal drawing)");
+  } else {
+    printLiteralRatios(results);
+  }
+  if (gBothWays) {
+    std::printf("\n  hand-overs off / on, median of paired frames:");
+    for (int v = 0; v < kViewCount; v++) {
+      std::printf(" %8.3fx", results[v].offToOn);
+    }
+  }
+  std::printf("\n  (views in the order");
+  for (const View& view : kViews) {
+    std::printf(" %s", view.name);
+  }
+  std::printf(")\n");
+  if (!gBreakdown) {
+    return;
+  }
+  printBreakdown(results);
+}
+
+void printLiteralRatios(const Result* results) {
   std::printf("\n  literal / lists, median wall-clock:");
   for (int v = 0; v < kViewCount; v++) {
     const Result& r = results[v];
@@ -545,21 +616,9 @@ void printDetails(const Result* results) {
     const Result& r = results[v];
     std::printf("%8.2fx ", r.frame[kLiteral].app / r.frame[kLists].app);
   }
-  if (gBothWays) {
-    std::printf("\n  hand-overs off / on, median of paired frames:");
-    for (int v = 0; v < kViewCount; v++) {
-      std::printf(" %8.3fx", results[v].offToOn);
-    }
-  }
-  std::printf("\n  (views in the order");
-  for (const View& view : kViews) {
-    std::printf(" %s", view.name);
-  }
-  std::printf(")\n");
-  if (!gBreakdown) {
-    return;
-  }
+}
 
+void printBreakdown(const Result* results) {
   const char* const kClocks[3] = {"wall-clock", "processor (all threads)",
                                   "application-thread processor"};
   for (int clock = 0; clock < 3; clock++) {
@@ -571,7 +630,7 @@ void printDetails(const Result* results) {
     }
     std::printf(" %9s\n", "sum");
     for (int v = 0; v < kViewCount; v++) {
-      for (int d = kLiteral; d <= kLists; d++) {
+      for (int d = gLiteral ? kLiteral : kLists; d <= kLists; d++) {
         std::printf("  %-8s %-8s", kViews[v].name, kDrawingNames[d]);
         double sum = 0;
         for (const Figures& f : results[v].step[d]) {
@@ -637,12 +696,17 @@ int main(int argc, char** argv) {
       settleSeconds = std::max(0.0, std::atof(argv[++i]));
     } else if (std::strcmp(argv[i], "--no-views") == 0) {
       views = false;
+    } else if (std::strcmp(argv[i], "--no-literal") == 0) {
+      gLiteral = false;
+    } else if (std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc &&
+               renderScale(argv[i + 1])) {
+      ++i;
     } else {
       std::fprintf(stderr,
                    "usage: %s [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]\n"
                    "       [--hand-overs auto|on|off|both] [--only VIEW literal|lists] "
                    "[--status-line] [--shadow] [--no-breakdown]\n"
-                   "       [--settle SECONDS] [--no-views]\n"
+                   "       [--settle SECONDS] [--no-views] [--render-scale F|auto] [--no-literal]\n"
                    "--size wants a width and a height from 1 to %d pixels, such as 1920x1080\n",
                    argv[0], kLargestSide);
       return 2;
@@ -791,7 +855,15 @@ int main(int argc, char** argv) {
       kViews[v].setUp();
       results[v] = measure();
       for (int d = 0; d < drawingsMeasured(); d++) {
-        printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
+        if (d != kLiteral || gLiteral) {
+          printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
+        }
+      }
+      const RenderScale& scale = RenderScale::shared();
+      if (scale.automatic() || scale.scale() < 1) {
+        std::printf("  %-8s render scale %s%s (%d changes so far)\n", kViews[v].name,
+                    RenderScale::text(scale.scale()).c_str(), scale.automatic() ? ", auto" : "",
+                    scale.changes());
       }
     }
     cache.literal = false;

@@ -31,6 +31,9 @@ void RenderScale::setAuto() {
   level_ = 0;
   settling_ = kFramesSettling;
   times_.clear();
+  above_ = 0;
+  barredFrom_ = kAutoScaleCount;
+  barredFor_ = 0;
 }
 
 double RenderScale::scale() const {
@@ -52,8 +55,19 @@ void RenderScale::frameDrawn(double milliseconds) {
   const double median = medianOf(times_);
   times_.clear();
   const int before = level_;
-  if (median > kPaceMilliseconds && level_ + 1 < kAutoScaleCount) {
+  if (barredFor_ > 0 && --barredFor_ == 0) {
+    barredFrom_ = kAutoScaleCount;
+  }
+  const double above = above_;
+  above_ = 0;
+  if (above > 0 && median > above * (1 - kLeastSaving)) {
+    // The step down saved nothing: back up, and no lower for a while.
+    level_--;
+    barredFrom_ = level_ + 1;
+    barredFor_ = kJudgementsBarred;
+  } else if (median > kPaceMilliseconds && level_ + 1 < std::min(barredFrom_, kAutoScaleCount)) {
     level_++;
+    above_ = median;
   } else if (level_ > 0) {
     const double grows = kAutoScales[level_ - 1] / kAutoScales[level_];
     if (median * grows * grows <= kRoom * kPaceMilliseconds) {

@@ -12,6 +12,13 @@
 // the hysteresis: a scale lowered because its frames missed is not taken again until they would
 // fit it with kRoom to spare.
 //
+// A lower scale is not always a shorter frame: the copy and the stretch cost a pass over the
+// window's pixels each, and under a software rasteriser at 3840 x 2160 that pass costs about what
+// the smaller scene saves (docs/performance.md). So a step down is judged against the scale it
+// left: when its frames are not at least kLeastSaving shorter, the scale goes back up and the
+// scales below stay out of reach for kJudgementsBarred judgements, after which a step down is
+// tried again (the machine may have changed).
+//
 // No GL, no clock: the shell hands it each frame's time.
 #ifndef HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H
 #define HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H
@@ -37,6 +44,10 @@ class RenderScale {
   static constexpr int kFramesSettling = 2;
   // Up a step only when the frame at the higher scale would take at most this share of the pace.
   static constexpr double kRoom = 0.8;
+  // A step down is kept only when its frames are at least this much shorter (0.05: 5 %) than
+  // those of the scale it left; otherwise the scales below stay barred for this many judgements.
+  static constexpr double kLeastSaving = 0.05;
+  static constexpr int kJudgementsBarred = 20;
 
   // The program's one (the shell sets it from the command line).
   static RenderScale& shared();
@@ -71,6 +82,11 @@ class RenderScale {
   int settling_ = 0;
   std::vector<double> times_;
   int changes_ = 0;
+  // The median of the last judgement at the scale above, when the scale has just stepped down
+  // from it; 0 otherwise.
+  double above_ = 0;
+  int barredFrom_ = kAutoScaleCount;  // levels from this one down are out of reach
+  int barredFor_ = 0;                 // judgements left until they are not
 };
 
 #endif  // HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H

@@ -134,6 +134,32 @@ TEST(RenderScale, AFewSlowFramesDoNotMoveIt) {
   EXPECT_EQ(scale.changes(), 0);
 }
 
+// Where the copy and the stretch cost more than the smaller scene saves (a software rasteriser at
+// 4K), a step down is undone at once, and tried again only now and then: the frames stay at 1 but
+// for a small share of them.
+TEST(RenderScale, AStepDownThatSavesNothingIsUndoneAndTriedOnlyNowAndThen) {
+  // 42 ms at 1; below it 20 ms of copy and stretch besides the smaller scene: 51 ms at 0.875.
+  const Machine machine{6, 36};
+  const auto time = [&](double s, int) { return machine.at(s) + (s < 1 ? 20.0 : 0.0); };
+  RenderScale scale;
+  scale.setAuto();
+  const std::vector<double> scales = run(scale, 20000, time);
+  EXPECT_EQ(scale.scale(), 1.0);
+  long below = 0;
+  for (const double s : scales) {
+    below += s < 1;
+    ASSERT_GE(s, 0.875) << "never further down than the first step";
+  }
+  const double share = static_cast<double>(below) / static_cast<double>(scales.size());
+  EXPECT_GT(share, 0.0) << "tried again now and then";
+  EXPECT_LT(share, 0.06);
+  // Where the stretch is cheap, the same machine goes down to the scale that keeps the pace.
+  RenderScale cheap;
+  cheap.setAuto();
+  run(cheap, 3000, [&](double s, int) { return machine.at(s) + (s < 1 ? 1.0 : 0.0); });
+  EXPECT_EQ(cheap.scale(), 0.5);
+}
+
 // Times that are no times count for nothing.
 TEST(RenderScale, NoTimesCountForNothing) {
   for (const double bad : {0.0, -5.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
