@@ -60,8 +60,8 @@
 #include "app/overlay/CStatusLine.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/window.h"
-#include "app/shell/CScaledFrame.h"
 #include "app/project_main.h"
+#include "app/shell/CScaledFrame.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
 #include "scene/CShadow.h"
@@ -363,8 +363,9 @@ void settle(double seconds) {
   std::printf("  (%s)\n", cache.handOverChoice().c_str());
   const RenderScale& scale = RenderScale::shared();
   if (scale.automatic() || scale.scale() < 1) {
-    std::printf("  render scale at the end: %s%s, %d changes\n", RenderScale::text(scale.scale()).c_str(),
-                scale.automatic() ? " (auto)" : "", scale.changes());
+    std::printf("  render scale at the end: %s%s, %d changes\n",
+                RenderScale::text(scale.scale()).c_str(), scale.automatic() ? " (auto)" : "",
+                scale.changes());
   }
   cache.handOvers = forced;
 }

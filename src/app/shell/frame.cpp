@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/flight/animations.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CNoticeLine.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/framecount.h"
-#include "app/flight/animations.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/screenshot.h"
