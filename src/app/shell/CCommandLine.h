@@ -11,6 +11,8 @@
 //   --mute            start with the rotor sound muted (m unmutes it)
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
 //                     from 0 to 90 (15 unless given; also --dead-zone=PCT)
+//   --render-scale F  the share of the window's resolution the scene is drawn at, from 0.25 to 1
+//                     (1 unless given), or auto: chosen by the frames (also --render-scale=F)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -60,6 +62,9 @@ class CommandLine {
   // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
+  // --render-scale: the scale (1 unless given; RenderScale::kLeast to 1), or auto.
+  double renderScale() const { return renderScale_; }
+  bool renderScaleAuto() const { return renderScaleAuto_; }
 
   // Once the display is open: false, and the action a usage error, when -geometry asks for a
   // window wider or higher than the screen of `screenWidth` x `screenHeight` pixels. True when
@@ -85,6 +90,8 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
+  double renderScale_ = 1.0;
+  bool renderScaleAuto_ = false;
   // The last -geometry, the one GLUT goes by, as given, and the sides it names (0 where none).
   std::string geometry_;
   unsigned long geometryWidth_ = 0;

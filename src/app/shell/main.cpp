@@ -9,6 +9,7 @@
 #include "app/input/input.h"
 #include "app/input/padbuttons.h"
 #include "app/overlay/framecount.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/sound.h"
 #include "app/platform/window.h"
 #include "app/platform/xerrors.h"
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
   }
   if (options.fps()) {
     reportFrameRate();
+  }
+  // 1 unless given: the frames the program always drew.
+  if (options.renderScaleAuto()) {
+    RenderScale::shared().setAuto();
+  } else {
+    RenderScale::shared().setFixed(options.renderScale());
   }
   glClearColor(0, 0, 0, 1);
   init();
