@@ -1,6 +1,7 @@
 #include "app/overlay/CGlyphTexture.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
 #include <vector>
 
@@ -12,8 +13,11 @@ constexpr int kTextureWidth = 256;
 constexpr int kTextureHeight = 512;
 static_assert(kRows * GlyphTexture::kCellHeight <= kTextureHeight, "the rows fit the texture");
 
+// A texture and the context it was made in: a texture name of an old context may name another
+// texture in a new one.
 struct Made {
   void* font;
+  GLXContext context;
   GLuint texture;
 };
 std::vector<Made> gMade;
@@ -22,9 +26,9 @@ std::vector<Made> gMade;
 // image of kTextureWidth x kTextureHeight; the corner they were drawn in put back as it was.
 std::vector<GLubyte> glyphsOf(void* font, int charWidth) {
   std::vector<GLubyte> alpha(kTextureWidth * kTextureHeight, 0);
-  const int width = GlyphTexture::kGlyphsPerRow * charWidth, height = GlyphTexture::kCellHeight;
-  std::vector<GLubyte> under(static_cast<std::size_t>(width) * height * 4);
-  std::vector<GLubyte> drawn(static_cast<std::size_t>(width) * height);
+  const int across = GlyphTexture::kGlyphsPerRow * charWidth, up = GlyphTexture::kCellHeight;
+  std::vector<GLubyte> under(static_cast<std::size_t>(across) * up * 4);
+  std::vector<GLubyte> drawn(static_cast<std::size_t>(across) * up);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   glDisable(GL_BLEND);
@@ -40,22 +44,22 @@ std::vector<GLubyte> glyphsOf(void* font, int charWidth) {
   glReadBuffer(GL_BACK);
   glDrawBuffer(GL_BACK);
   for (int row = 0; row < kRows; row++) {
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, under.data());
+    glReadPixels(0, 0, across, up, GL_RGBA, GL_UNSIGNED_BYTE, under.data());
     glColor3f(0, 0, 0);
-    glRecti(0, 0, width, height);
+    glRecti(0, 0, across, up);
     glColor3f(1, 1, 1);
     for (int column = 0; column < GlyphTexture::kGlyphsPerRow; column++) {
       // The raster position takes the current colour: white.
       glRasterPos2i(column * charWidth, GlyphTexture::kBelow);
       glutBitmapCharacter(font, row * GlyphTexture::kGlyphsPerRow + column);
     }
-    glReadPixels(0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, drawn.data());
+    glReadPixels(0, 0, across, up, GL_RED, GL_UNSIGNED_BYTE, drawn.data());
     glRasterPos2i(0, 0);
-    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, under.data());
-    for (int y = 0; y < height; y++) {
-      for (int x = 0; x < width; x++) {
+    glDrawPixels(across, up, GL_RGBA, GL_UNSIGNED_BYTE, under.data());
+    for (int y = 0; y < up; y++) {
+      for (int x = 0; x < across; x++) {
         alpha[(row * GlyphTexture::kCellHeight + y) * kTextureWidth + x] =
-            drawn[y * width + x] >= 128 ? 255 : 0;
+            drawn[y * across + x] >= 128 ? 255 : 0;
       }
     }
   }
@@ -67,10 +71,20 @@ std::vector<GLubyte> glyphsOf(void* font, int charWidth) {
 }  // namespace
 
 bool GlyphTexture::bind(void* glutFont, int charWidth) {
+  const GLXContext context = glXGetCurrentContext();
   for (const Made& made : gMade) {
-    if (made.font == glutFont && glIsTexture(made.texture) == GL_TRUE) {
+    if (made.font == glutFont && made.context == context && glIsTexture(made.texture) == GL_TRUE) {
       glBindTexture(GL_TEXTURE_2D, made.texture);
-      return true;
+      // A new context at the old one's address may know the name as another texture: its size
+      // and format tell.
+      GLint across = 0, up = 0, format = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &across);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &up);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+      if (across == kTextureWidth && up == kTextureHeight &&
+          (format == GL_ALPHA || format == GL_ALPHA8)) {
+        return true;
+      }
     }
   }
   // Drawn and read back only while GL draws (not in feedback or selection mode, where nothing
@@ -98,11 +112,11 @@ bool GlyphTexture::bind(void* glutFont, int charWidth) {
   glPopClientAttrib();
   for (Made& made : gMade) {
     if (made.font == glutFont) {
-      made.texture = texture;  // the old context's is gone
+      made = {glutFont, context, texture};  // the old context's is gone
       return true;
     }
   }
-  gMade.push_back({glutFont, texture});
+  gMade.push_back({glutFont, context, texture});
   return true;
 }
 

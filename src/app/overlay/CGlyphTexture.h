@@ -6,7 +6,8 @@
 // The texture is made from the font itself: the first time it is needed, the glyphs are drawn with
 // glutBitmapCharacter into a corner of the back buffer, read back and put into an alpha texture,
 // and the corner's pixels are put back as they were (read first, drawn back after), so the frame
-// does not change. Again in a new GL context, which knows none of the old one's textures.
+// does not change. Again in a new GL context (a test's new window), which knows none of the old
+// one's textures and may give their names to others.
 //
 // Drawn with GL_MODULATE over blending with the source's alpha (as the overlays draw): a glyph's
 // pixels take the current colour, the rest leave what lies beneath, as glBitmap's do.

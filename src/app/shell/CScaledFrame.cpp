@@ -1,5 +1,7 @@
 #include "app/shell/CScaledFrame.h"
 
+#include <GL/glx.h>
+
 #include "app/platform/CRenderScale.h"
 
 namespace {
@@ -46,22 +48,36 @@ void ScaledFrame::copy() {
   }
   copied_ = true;
   glPushAttrib(GL_TEXTURE_BIT | GL_PIXEL_MODE_BIT);
-  const int width = powerOfTwoFor(scene_[0]), height = powerOfTwoFor(scene_[1]);
-  if (texture_ == 0 || glIsTexture(texture_) == GL_FALSE) {
-    // The first scaled frame, or a new GL context that knows none of the old one's textures.
+  const int texture[2] = {powerOfTwoFor(scene_[0]), powerOfTwoFor(scene_[1])};
+  const GLXContext context = glXGetCurrentContext();
+  bool ours = texture_ != 0 && context == context_ && glIsTexture(texture_) == GL_TRUE;
+  if (ours) {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    // A new context at the old one's address may know the name as another texture: its size
+    // tells.
+    GLint bound[2] = {0, 0};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &bound[0]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &bound[1]);
+    ours = bound[0] == textureSize_[0] && bound[1] == textureSize_[1];
+  }
+  if (!ours) {
+    // The first scaled frame, or a new GL context (a test's new window), which knows none of the
+    // old one's textures and may have given the name to another.
     glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    context_ = context;
     textureSize_[0] = textureSize_[1] = 0;
   }
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  if (width != textureSize_[0] || height != textureSize_[1]) {
+  if (texture[0] != textureSize_[0] || texture[1] != textureSize_[1]) {
     // Its pixels outside the scene's corner are never sampled (cover's texture coordinates).
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texture[0], texture[1], 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    textureSize_[0] = width;
-    textureSize_[1] = height;
+    textureSize_[0] = texture[0];
+    textureSize_[1] = texture[1];
   }
   glReadBuffer(GL_BACK);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, window_[0], window_[1], scene_[0], scene_[1]);

@@ -9,14 +9,15 @@
 // What it leaves: every attribute it changes for the stretch is put back (glPushAttrib), the
 // viewport is the window's again after the stretch, and the colour, material, texture coordinate
 // and bindings the scene left stay for the next frame, as at scale 1. Only the texture object of
-// its own is added, made in the first scaled frame and again when the scene's size needs a larger
-// one or the GL context is a new one.
+// its own is added, made in the first scaled frame (again in a new GL context) and given new
+// pixels when the scene's size needs another.
 //
 // Where the time goes at 3840 x 2160 and what each scale gives: docs/performance.md.
 #ifndef HOVERDRIFT_APP_SHELL_CSCALEDFRAME_H
 #define HOVERDRIFT_APP_SHELL_CSCALEDFRAME_H
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 
 class ScaledFrame {
  public:
@@ -52,6 +53,7 @@ class ScaledFrame {
   GLint window_[4] = {0, 0, 0, 0};  // the window's viewport, as reshape set it
   int scene_[2] = {0, 0};
   GLuint texture_ = 0;
+  GLXContext context_ = nullptr;  // the one the texture was made in
   int textureSize_[2] = {0, 0};
 };
 
