@@ -163,6 +163,7 @@ void HandOverTrial::reconsider() {
     switches_++;
   }
   const bool beyond = std::fabs(median) > margin;
+  restarted_ = false;
   outcome_ = std::string(choice_ ? "on" : "off") + ": " + percent(median) +
              " for the hand-overs in the median of the last " + std::to_string(n) +
              " pairs of blocks, " + (beyond ? "beyond" : "within") + " the " +
@@ -176,6 +177,7 @@ void HandOverTrial::restart() {
     recent_.clear();
     comparing_ = false;
     sinceComparison_ = 0;
+    restarted_ = true;
     return;
   }
   frames_ = 0;
@@ -223,6 +225,13 @@ void HandOverTrial::decide() {
 }
 
 std::string HandOverTrial::outcome() const {
+  if (decided_ && restarted_) {
+    return std::string(choice_ ? "on" : "off") + ": kept from before the frames changed, " +
+           std::to_string(recent_.size()) + " of the " + std::to_string(kLeastPairs) +
+           " pairs a decision needs compared since; " + std::to_string(compared_) +
+           " compared through the run, " + std::to_string(switches_) + " switch" +
+           (switches_ == 1 ? "" : "es");
+  }
   if (decided_) {
     return outcome_;
   }

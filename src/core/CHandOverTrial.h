@@ -160,6 +160,7 @@ class HandOverTrial {
   std::vector<double> recent_;     // the recent pairs: ln(off / on), the oldest first
   int switches_ = 0;
   int compared_ = 0;
+  bool restarted_ = false;  // the pairs were dropped, and too few have come since for a decision
 };
 
 #endif  // HOVERDRIFT_CORE_CHANDOVERTRIAL_H

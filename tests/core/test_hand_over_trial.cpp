@@ -430,6 +430,9 @@ TEST(HandOverTrialThroughTheRun, ARestartDropsThePairsAndKeepsTheWay) {
   EXPECT_EQ(run.trial.recentPairs(), HandOverTrial::kRecentPairs);
   run.trial.restart();
   EXPECT_EQ(run.trial.recentPairs(), 0);
+  EXPECT_EQ(
+      run.trial.outcome().rfind("on: kept from before the frames changed, 0 of the 5 pairs", 0), 0u)
+      << run.trial.outcome();
   EXPECT_FALSE(run.trial.deciding());
   EXPECT_TRUE(run.trial.handsOver());
   // Now off pays; the old pairs would have held on for half of the recent ones.
