@@ -155,7 +155,9 @@ void DrawCache::frameBegins() {
   glGetIntegerv(GL_VIEWPORT, viewport);
   if (viewport[2] != trialViewport_[0] || viewport[3] != trialViewport_[1]) {
     // Frames of another size cost another time: what was counted at the old size is dropped.
-    trial_->restart();
+    if (trialViewport_[0] >= 0) {
+      trial_->restart();
+    }
     trialViewport_[0] = viewport[2];
     trialViewport_[1] = viewport[3];
   }

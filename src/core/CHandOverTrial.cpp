@@ -52,7 +52,7 @@ bool HandOverTrial::blockHandsOver(int block) const {
 
 bool HandOverTrial::handsOver() const {
   if (decided_) {
-    const bool otherBlock = comparing_ && comparisonFrame_ / kFramesPerBlock == 1;
+    const bool otherBlock = comparing_ && comparisonBlock_ == 1;
     return otherBlock ? !choice_ : choice_;
   }
   if (frames_ < kUncountedFrames) {
@@ -92,27 +92,48 @@ void HandOverTrial::frameDrawn(double milliseconds, double startedAt) {
   if (sinceComparison_ >= kFramesBetweenComparisons &&
       startedAt - lastComparisonEnd_ >= kSecondsBetweenComparisons * kMillisecondsPerSecond) {
     comparing_ = true;
-    comparisonFrame_ = 0;
-    for (std::vector<double>& block : blocks_) {
-      block.clear();
-    }
+    beginComparison();
   }
+}
+
+void HandOverTrial::beginComparison() {
+  comparisonFrame_ = 0;
+  comparisonBlock_ = 0;
+  for (std::vector<double>& block : blocks_) {
+    block.clear();
+  }
+}
+
+int HandOverTrial::blockFramesFor(double milliseconds) {
+  int frames = kFramesPerBlock;
+  while (frames < kMostFramesPerBlock && frames * milliseconds < kLeastBlockMilliseconds) {
+    frames++;
+  }
+  return frames;
 }
 
 void HandOverTrial::compared(double milliseconds, double startedAt) {
   if (comparisonFrame_ > 0 &&
       startedAt - lastFrameStart_ > kLongestGapSeconds * kMillisecondsPerSecond) {
     // The program waited: begin again with the next frame, the way kept.
-    comparisonFrame_ = 0;
-    for (std::vector<double>& block : blocks_) {
-      block.clear();
-    }
+    beginComparison();
     return;
   }
-  blocks_[comparisonFrame_ / kFramesPerBlock].push_back(milliseconds);
+  std::vector<double>& block = blocks_[comparisonBlock_];
+  if (block.empty()) {
+    blockStart_ = startedAt;
+  }
+  block.push_back(milliseconds);
   lastFrameStart_ = startedAt;
   comparisonFrame_++;
-  if (comparisonFrame_ < kComparisonFrames) {
+  const double blockTime = startedAt + (timed(milliseconds) ? milliseconds : 0) - blockStart_;
+  const int frames = static_cast<int>(block.size());
+  const bool blockDone = frames >= kFramesPerBlock &&
+                         (blockTime >= kLeastBlockMilliseconds || frames >= kMostFramesPerBlock);
+  if (!blockDone) {
+    return;
+  }
+  if (++comparisonBlock_ < 3) {
     return;
   }
   comparing_ = false;
@@ -225,7 +246,8 @@ void HandOverTrial::decide() {
 }
 
 std::string HandOverTrial::outcome() const {
-  if (decided_ && restarted_) {
+  // Until a new pair has come, the reason the way is kept is the one it was kept for.
+  if (decided_ && restarted_ && !recent_.empty()) {
     return std::string(choice_ ? "on" : "off") + ": kept from before the frames changed, " +
            std::to_string(recent_.size()) + " of the " + std::to_string(kLeastPairs) +
            " pairs a decision needs compared since; " + std::to_string(compared_) +

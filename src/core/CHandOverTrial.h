@@ -23,10 +23,10 @@
 // first of the pairs the later comparisons add to.
 //
 // What it costs: in the first trial, the frames drawn the slower way, at most the other way's
-// three blocks (12 frames); later, one block of kFramesPerBlock frames the other way in at least
-// kFramesBetweenComparisons frames and kSecondsBetweenComparisons seconds (at most 4 % of the
-// frames, 2 % at 60 frames a second); and a wait for each timed frame's end, which the swap makes
-// anyway.
+// three blocks (12 frames); later, one block of frames the other way (kFramesPerBlock, more for
+// short frames, kLeastBlockMilliseconds of them) in at least kFramesBetweenComparisons frames and
+// kSecondsBetweenComparisons seconds (at most 4 % of the frames, 2 % at 60 frames a second); and a
+// wait for each timed frame's end, which the swap makes anyway.
 //
 // Why it cannot be tipped by a busy moment: in the first trial the blocks alternate in the order
 // ABBAAB (A the rule's way), so that a machine growing busier or quieter through the trial
@@ -73,7 +73,13 @@ class HandOverTrial {
   // begins once at least this many frames and seconds have gone since the last one ended.
   static constexpr int kFramesBetweenComparisons = 100;
   static constexpr double kSecondsBetweenComparisons = 2.0;
-  static constexpr int kComparisonFrames = 3 * kFramesPerBlock;
+  // A comparison's block takes at least kFramesPerBlock frames and, where frames are short, as
+  // many more as make kLeastBlockMilliseconds (a block of four 6 ms frames is one moment of the
+  // machine's: its median swings by a fifth from block to block), at most kMostFramesPerBlock.
+  static constexpr double kLeastBlockMilliseconds = 60.0;
+  static constexpr int kMostFramesPerBlock = 32;
+  // The frames a comparison's block takes where each frame takes `milliseconds`.
+  static int blockFramesFor(double milliseconds);
   // A comparison whose frames lie further apart than this (the program waited between them, as
   // while nothing moves) is dropped and begun again: its blocks would not be beside each other.
   static constexpr double kLongestGapSeconds = 0.5;
@@ -83,7 +89,7 @@ class HandOverTrial {
   // The least gain of the median pair that switches the way (0.03: 3 %), and how many standard
   // errors of that median, from the pairs' spread, it must lie beyond.
   static constexpr double kLeastMargin = 0.03;
-  static constexpr double kSpreadFactor = 2.0;
+  static constexpr double kSpreadFactor = 1.5;
 
   // A frame whose time was not taken (timesNextFrame() was false).
   static constexpr double kNotTimed = std::numeric_limits<double>::quiet_NaN();
@@ -136,8 +142,9 @@ class HandOverTrial {
   // The way block `block` (0 to kBlocks - 1) of the first trial is drawn.
   bool blockHandsOver(int block) const;
   void decide();
-  // A comparison's frame drawn.
+  // A comparison's frame drawn, and a comparison begun (again).
   void compared(double milliseconds, double startedAt);
+  void beginComparison();
   // A pair's frame times, off / on, added to the recent ones, and the way reconsidered.
   void addPair(double off, double on);
   void reconsider();
@@ -154,6 +161,8 @@ class HandOverTrial {
   double lastComparisonEnd_ = -std::numeric_limits<double>::infinity();
   bool comparing_ = false;
   int comparisonFrame_ = 0;        // frames of the comparison under way so far
+  int comparisonBlock_ = 0;        // its block now: 0 kept, 1 the other way, 2 kept
+  double blockStart_ = 0;          // when that block's first frame began
   std::vector<double> blocks_[3];  // its blocks' frame times: kept, other, kept
   double lastFrameStart_ = 0;      // the last frame's start, to see gaps
   double clock_ = 0;               // for frameDrawn(milliseconds): the next frame's start

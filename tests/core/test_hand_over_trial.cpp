@@ -240,7 +240,9 @@ TrialRun::Time steadyTimes(double on, double off) {
 
 // The first comparison begins once kFramesBetweenComparisons frames and kSecondsBetweenComparisons
 // have gone since the first trial: a block the way kept, one the other way, one the way kept, each
-// frame of them timed; no other frame after the first trial is timed or drawn the other way.
+// frame of them timed, each block of kFramesPerBlock frames or, where they are short, of
+// kLeastBlockMilliseconds of them; no other frame after the first trial is timed or drawn the
+// other way.
 TEST(HandOverTrialThroughTheRun, AComparisonIsABlockTheOtherWayBetweenTwoOfTheWayKept) {
   for (const double frameMs : {5.0, 40.0}) {
     SCOPED_TRACE(std::to_string(frameMs) + " ms a frame");
@@ -251,7 +253,9 @@ TEST(HandOverTrialThroughTheRun, AComparisonIsABlockTheOtherWayBetweenTwoOfTheWa
     const long wait = std::max<long>(
         HandOverTrial::kFramesBetweenComparisons,
         static_cast<long>(std::ceil(HandOverTrial::kSecondsBetweenComparisons * 1000 / frameMs)));
-    run.frames(wait + 2 * HandOverTrial::kComparisonFrames, steadyTimes(frameMs, frameMs));
+    const long block = HandOverTrial::blockFramesFor(frameMs);
+    EXPECT_EQ(block, frameMs == 5.0 ? 12 : HandOverTrial::kFramesPerBlock);
+    run.frames(wait + 6 * block, steadyTimes(frameMs, frameMs));
     long firstTimed = -1;
     for (long f = start; f < static_cast<long>(run.ways.size()); f++) {
       if (run.timedFrames[f]) {
@@ -264,8 +268,8 @@ TEST(HandOverTrialThroughTheRun, AComparisonIsABlockTheOtherWayBetweenTwoOfTheWa
     EXPECT_LE(firstTimed, start + wait + 1);
     for (long f = start; f < static_cast<long>(run.ways.size()); f++) {
       const long k = f - firstTimed;
-      const bool inComparison = k >= 0 && k < HandOverTrial::kComparisonFrames;
-      const bool otherBlock = inComparison && k / HandOverTrial::kFramesPerBlock == 1;
+      const bool inComparison = k >= 0 && k < 3 * block;
+      const bool otherBlock = inComparison && k / block == 1;
       EXPECT_EQ(run.timedFrames[f], inComparison) << "frame " << f;
       EXPECT_EQ(run.ways[f], otherBlock) << "frame " << f;
     }
@@ -305,7 +309,7 @@ TEST(HandOverTrialThroughTheRun, ANoisyFirstTrialIsMendedByTheComparisons) {
   // Switched after the fewest comparisons that can: the first trial's pairs and two more.
   ASSERT_EQ(run.kept.size(), 2u);
   const long perComparison =
-      HandOverTrial::kFramesBetweenComparisons + HandOverTrial::kComparisonFrames;
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
   EXPECT_LE(static_cast<long>(run.keptAt[1]), HandOverTrial::kFrames + 4 * perComparison);
   EXPECT_EQ(run.trial.outcome().rfind("on: ", 0), 0u) << run.trial.outcome();
   EXPECT_EQ(run.trial.outcome().find("trying"), std::string::npos) << run.trial.outcome();
@@ -315,7 +319,7 @@ TEST(HandOverTrialThroughTheRun, ANoisyFirstTrialIsMendedByTheComparisons) {
 // busy moment alone does either.
 TEST(HandOverTrialThroughTheRun, NoPairBlockOrBusyMomentAloneSwitchesIt) {
   const long perComparison =
-      HandOverTrial::kFramesBetweenComparisons + HandOverTrial::kComparisonFrames;
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
   const struct {
     const char* name;
     TrialRun::Time time;
@@ -353,7 +357,7 @@ TEST(HandOverTrialThroughTheRun, NoPairBlockOrBusyMomentAloneSwitchesIt) {
 // A gain the pairs' spread can explain does not switch it; the same gain with less spread does.
 TEST(HandOverTrialThroughTheRun, TheMarginGrowsWithTheSpreadOfThePairs) {
   const long perComparison =
-      HandOverTrial::kFramesBetweenComparisons + HandOverTrial::kComparisonFrames;
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
   for (const bool wide : {false, true}) {
     SCOPED_TRACE(wide ? "pairs spread widely" : "pairs close together");
     TrialRun run(false);
@@ -414,7 +418,7 @@ TEST(HandOverTrialThroughTheRun, AComparisonWithAGapIsBegunAgain) {
   EXPECT_TRUE(run.trial.timesNextFrame());
   EXPECT_FALSE(run.trial.handsOver());
   EXPECT_EQ(run.trial.pairsCompared(), before);
-  run.frames(HandOverTrial::kComparisonFrames, steadyTimes(20, 20));
+  run.frames(3 * HandOverTrial::kFramesPerBlock, steadyTimes(20, 20));
   EXPECT_EQ(run.trial.pairsCompared(), before + 1);
   EXPECT_FALSE(run.trial.timesNextFrame());
 }
@@ -423,21 +427,25 @@ TEST(HandOverTrialThroughTheRun, AComparisonWithAGapIsBegunAgain) {
 // can change it.
 TEST(HandOverTrialThroughTheRun, ARestartDropsThePairsAndKeepsTheWay) {
   const long perComparison =
-      HandOverTrial::kFramesBetweenComparisons + HandOverTrial::kComparisonFrames;
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
   TrialRun run(true);
   run.frames(HandOverTrial::kFrames + 10 * perComparison, steadyTimes(20, 24));
   ASSERT_TRUE(run.keptNow());
   EXPECT_EQ(run.trial.recentPairs(), HandOverTrial::kRecentPairs);
+  const std::string before = run.trial.outcome();
   run.trial.restart();
   EXPECT_EQ(run.trial.recentPairs(), 0);
-  EXPECT_EQ(
-      run.trial.outcome().rfind("on: kept from before the frames changed, 0 of the 5 pairs", 0), 0u)
-      << run.trial.outcome();
+  EXPECT_EQ(run.trial.outcome(), before) << "the reason it was kept for, until a new pair comes";
   EXPECT_FALSE(run.trial.deciding());
   EXPECT_TRUE(run.trial.handsOver());
   // Now off pays; the old pairs would have held on for half of the recent ones.
   const long start = static_cast<long>(run.ways.size());
-  run.frames(30 * perComparison, steadyTimes(24, 20));
+  run.frames(perComparison + 3 * HandOverTrial::kFramesPerBlock, steadyTimes(24, 20));
+  ASSERT_EQ(run.trial.recentPairs(), 1);
+  EXPECT_EQ(
+      run.trial.outcome().rfind("on: kept from before the frames changed, 1 of the 5 pairs", 0), 0u)
+      << run.trial.outcome();
+  run.frames(29 * perComparison - 3 * HandOverTrial::kFramesPerBlock, steadyTimes(24, 20));
   ASSERT_EQ(run.kept.size(), 2u) << run.trial.outcome();
   const long comparisonsToSwitch = static_cast<long>(run.keptAt[1]) - start;
   EXPECT_GE(comparisonsToSwitch, (HandOverTrial::kLeastPairs - 1) * perComparison);

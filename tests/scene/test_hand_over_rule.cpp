@@ -398,9 +398,9 @@ TEST_F(HandOvers, TheFirstFramesTryBothWaysThenOneIsKept) {
 }
 
 // Through the run, the way kept and the other are compared every few seconds: a block of
-// HandOverTrial::kFramesPerBlock frames drawn the other way, each flushing as handingOver() said,
-// and then the way kept again. With many threads there is no first trial, so the first frames are
-// all the rule's way, and the first comparison is the first other way drawn.
+// HandOverTrial::kFramesPerBlock frames or more drawn the other way, each flushing as handingOver()
+// said, and then the way kept again. With many threads there is no first trial, so the first frames
+// are all the rule's way, and the first comparison is the first other way drawn.
 TEST_F(HandOvers, ThroughTheRunABlockIsDrawnTheOtherWayNowAndThen) {
   DrawCache& cache = DrawCache::shared();
   const int on = flushesInAFrame(false, DrawCache::HandOvers::kOn);
@@ -422,9 +422,11 @@ TEST_F(HandOvers, ThroughTheRunABlockIsDrawnTheOtherWayNowAndThen) {
   ASSERT_NE(first, ways.end()) << "no comparison in 30 s of frames";
   EXPECT_GE(first - ways.begin(),
             HandOverTrial::kFramesBetweenComparisons + HandOverTrial::kFramesPerBlock);
-  EXPECT_EQ(std::count(ways.begin(), ways.end(), !rule), HandOverTrial::kFramesPerBlock);
-  EXPECT_EQ(std::count(first, first + HandOverTrial::kFramesPerBlock, !rule),
-            HandOverTrial::kFramesPerBlock)
+  // A block of at least kFramesPerBlock frames, more where they are short.
+  const long other = std::count(ways.begin(), ways.end(), !rule);
+  EXPECT_GE(other, HandOverTrial::kFramesPerBlock);
+  EXPECT_LE(other, HandOverTrial::kMostFramesPerBlock);
+  EXPECT_EQ(std::count(first, first + other, !rule), other)
       << "the other way's frames come in one block";
   std::printf("the first comparison after %ld frames: %s\n",
               static_cast<long>(first - ways.begin()), cache.handOverChoice().c_str());
