@@ -69,7 +69,7 @@ fi
 owners=(
   "xeye yeye zeye xref yref zref Vx Vy Vz vangle dnear dfar:app/flight/camera.cpp"
   "flight helispeed height:app/flight/animations.cpp app/flight/CFlightState.cpp"
-  "moving xBegin yBegin:app/input/input.cpp"
+  "moving xBegin yBegin:app/input/input.cpp app/input/controls.cpp"
   "windowAspect:app/platform/window.cpp"
 )
 globals=0

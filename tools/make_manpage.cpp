@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string troffText(const std::string& text) {
 }
 
 // The description as a sentence: a capital first letter and a full stop.
-std::string sentence(const char* description) {
+std::string sentence(const std::string& description) {
   std::string s = description;
   if (!s.empty()) {
     s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -67,10 +67,12 @@ int main(int argc, char** argv) {
       continue;
     }
     markers++;
-    for (int i = 0; i < kControlCount; i++) {
+    bool first = true;
+    for (const Control& control : programControls()) {
       // The first item sets the tags' width for all of them.
-      page += std::string(i == 0 ? ".TP 18" : ".TP") + "\n.B " + troffText(kControls[i].input) +
-              "\n" + troffText(sentence(kControls[i].description)) + "\n";
+      page += std::string(first ? ".TP 18" : ".TP") + "\n.B " + troffText(control.input) + "\n" +
+              troffText(sentence(control.description)) + "\n";
+      first = false;
     }
   }
   if (markers != 1) {

@@ -11,7 +11,8 @@
 //   platform  the window, X, the clock, screenshots, the sound device
 // and beneath them this header, with globals.cpp and the table of controls (controls.h).
 //
-// The controls, what each key, button and drag does, are listed once, in kControls (controls.h).
+// The controls, what each key, button and drag does, are listed once, in the table of controls
+// (input/controls.h), which every input callback reads.
 #ifndef HOVERDRIFT_APP_PROJECT_MAIN_H
 #define HOVERDRIFT_APP_PROJECT_MAIN_H
 
@@ -69,19 +70,20 @@ void menu();
 // window is drawn again shortly after it is shown, as the first frame freeglut draws it misses.
 void menuOpened();
 void menuClosed();
-// input: menu.cpp. Menu callback: Reset, the lights or Quit (input/menu.h names their values);
-// other values only redraw.
+// input: menu.cpp. Menu callback: the entry's row of the table of controls, run; other values
+// only redraw.
 void mainMenu(GLint option);
-// input: input.cpp. Keyboard callback: c, t, l, x, z, f, h, i, p, m, s in either case, Space and
-// Esc.
+// input: input.cpp. Keyboard callback: the key's row of the table of controls, run, in either
+// case for a letter (a key no row names takes the controls from the demo).
 void keyboardAction(unsigned char key, int x, int y);
-// input: input.cpp. Special-key callback: the arrow keys, with the modifiers GLUT reports for this
-// key event, F1 and F11.
+// input: input.cpp. Special-key callback: the key's row, with the modifiers GLUT reports for this
+// key event; an arrow held starts its hold, and the keyboard's repeat of it adds nothing.
 void processSpecialKeys(int key, int x, int y);
-// input: input.cpp. Mouse-button callback: the left button starts and ends a drag; a wheel notch
-// zooms.
+// input: input.cpp. Mouse-button callback: the left button starts and ends a drag, and a click
+// ends the demo; a wheel notch's row is run.
 void mouseAction(int button, int state, int x, int y);
-// input: input.cpp. Motion callback: while dragging, turns the eye about the helicopter.
+// input: input.cpp. Motion callback: while dragging, the drag's row turns the eye about the
+// helicopter.
 void mouseMotion(GLint x, GLint y);
 
 // flight: animations.cpp. The animation steps, each one step a call, installed one at a time

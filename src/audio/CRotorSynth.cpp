@@ -6,8 +6,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kMillisecondsPerSecond = 1000.0;
-constexpr double kDegreesPerTurn = 360.0;
 
 // How sharp each thump stands out of the beat: the raised cosine of the beat's phase to this
 // power. Smooth at every phase, so the beat has no edge to click on.
@@ -33,9 +31,7 @@ double wrap(double turns) {
 }  // namespace
 
 double RotorSynth::beatsPerSecond(double speed) {
-  const double revolutionsPerSecond =
-      std::max(speed, 0.0) * kMillisecondsPerSecond / kDegreesPerTurn;
-  return kBladesPerRotor * revolutionsPerSecond;
+  return rotorspeed::beatsPerSecond(std::max(speed, 0.0), kBladesPerRotor);
 }
 
 double RotorSynth::level(double speed) {

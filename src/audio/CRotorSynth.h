@@ -2,21 +2,24 @@
 // the whine of the turbine that drives them. Nothing here knows of a sound device or of GL, so a
 // test can listen to it sample by sample.
 //
-// The speed is helispeed's: degrees of rotor turn per millisecond. A blade passes four times a
-// revolution, so the beat comes at 4 * speed * 1000 / 360 a second (6.7 at the flying speed of
-// about 0.6). The turbine's pitch and every part's loudness rise with the speed; at speed 0 every
-// sample is 0. Blocks follow each other without a click: the speed moves evenly across a block
-// from where the previous one ended, and every phase runs on from one block into the next.
+// The speed is helispeed's: degrees of rotor turn per millisecond (rotorspeed.h). A blade passes
+// four times a revolution, so the beat comes at 4 * speed * 1000 / 360 a second (6.7 at the
+// flying speed of about 0.6). The turbine's pitch and every part's loudness rise with the speed; at
+// speed 0 every sample is 0. Blocks follow each other without a click: the speed moves evenly
+// across a block from where the previous one ended, and every phase runs on from one block into the
+// next.
 #ifndef HOVERDRIFT_AUDIO_CROTORSYNTH_H
 #define HOVERDRIFT_AUDIO_CROTORSYNTH_H
 
 #include <cstdint>
 
+#include "audio/rotorspeed.h"
+
 class RotorSynth {
  public:
-  static constexpr int kSampleRate = 22050;        // samples per second, one channel
-  static constexpr int kBladesPerRotor = 4;        // beats per revolution of the main rotor
-  static constexpr double kFullSpeed = 0.6;        // degrees per millisecond: full loudness
+  static constexpr int kSampleRate = 22050;  // samples per second, one channel
+  static constexpr int kBladesPerRotor = 4;  // beats per revolution of the main rotor
+  static constexpr double kFullSpeed = rotorspeed::kFlyingSpeed;  // full loudness
   static constexpr double kLoudestSpeed = 0.7;     // degrees per millisecond: no louder beyond
   static constexpr double kTurbineIdleHz = 180.0;  // turbine pitch as the speed leaves 0
   static constexpr double kTurbineFullHz = 760.0;  // turbine pitch at kFullSpeed

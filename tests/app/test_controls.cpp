@@ -1,8 +1,7 @@
-// Every row of the program's table of controls (kControls) driven through the shell's real
+// Every row of the program's table of controls (input/controls.h) driven through the shell's real
 // callbacks with real X input: keys and buttons made by the X server's XTEST extension on the test
-// window, delivered by freeglut to the callbacks the program installs (keyPressed,
-// specialKeyPressed and specialKeyReleased, mouseButton, which hand over to keyboardAction,
-// processSpecialKeys and mouseAction), mouseMotion and the right-button menu. Each row has a case
+// window, delivered by freeglut to the callbacks the program installs (keyboardAction,
+// processSpecialKeys and specialKeyReleased, mouseAction, mouseMotion) and the right-button menu. Each row has a case
 // here, found by the row's input and holding the row's words: pressing what the row names makes the
 // one change the row tells of, and nothing else the user can see changes with it. A row whose input
 // or words are wrong, or a row without a case (a control added to the table and not here), fails; a
@@ -36,16 +35,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/controls.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
 #include "app/flight/camera.h"
 #include "app/flight/steps.h"
+#include "app/input/controls.h"
+#include "app/input/dispatch.h"
 #include "app/input/input.h"
 #include "app/input/menu.h"
-#include "app/input/padbuttons.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/sound.h"
@@ -88,24 +87,24 @@ bool isModifierKey(int key) {
 
 // The shell's own callbacks, counted so the test knows when freeglut has delivered an event.
 void countedKeyboard(unsigned char key, int x, int y) {
-  keyPressed(key, x, y);
+  keyboardAction(key, x, y);
   gAfterInput = snapshot();
   gInputCalls++;
 }
 void countedSpecial(int key, int x, int y) {
-  specialKeyPressed(key, x, y);
+  processSpecialKeys(key, x, y);
   if (!isModifierKey(key)) {
     gAfterInput = snapshot();
     gInputCalls++;
   }
 }
 void countedMouse(int button, int state, int x, int y) {
-  mouseButton(button, state, x, y);
+  mouseAction(button, state, x, y);
   gAfterInput = snapshot();
   gInputCalls++;
 }
 void countedMotion(int x, int y) {
-  pointerMoved(x, y);
+  mouseMotion(x, y);
   gAfterInput = snapshot();
   gInputCalls++;
 }
@@ -1037,6 +1036,7 @@ class AppControls : public ::testing::TestWithParam<int> {
     startGamepads(Gamepads::kDefaultDeadZone);
     ASSERT_TRUE(gamepads().started());
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    listenToPads();
     onPadButton(countedPadButton);
     // Screenshots go to the working folder: a folder of this test's own. The frames are drawn
     // without textures (none is loaded), which makes no difference to what is checked.
@@ -1074,7 +1074,7 @@ class AppControls : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(AppControls, TheRowsInputDoesWhatTheRowSays) {
-  const ControlLine& row = kControls[GetParam()];
+  const Control& row = programControls()[GetParam()];
   const ControlCase* c = caseFor(row.input);
   ASSERT_NE(c, nullptr) << "no case for the control \"" << row.input << "\" (\"" << row.effect
                         << "\"): add one to cases()";
@@ -1110,10 +1110,11 @@ TEST_P(AppControls, TheRowsInputDoesWhatTheRowSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, AppControls, ::testing::Range(0, kControlCount),
+INSTANTIATE_TEST_SUITE_P(EveryRow, AppControls,
+                         ::testing::Range(0, static_cast<int>(programControls().size())),
                          [](const ::testing::TestParamInfo<int>& i) {
                            std::string name;
-                           for (const char* p = kControls[i.param].input; *p != '\0'; p++) {
+                           for (const char* p = programControls()[i.param].input; *p != '\0'; p++) {
                              name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p
                                                                                          : '_');
                            }
@@ -1124,8 +1125,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, AppControls, ::testing::Range(0, kControlCoun
 TEST(AppControlsCases, EveryCaseIsARowOfTheTable) {
   for (const ControlCase& c : cases()) {
     bool found = false;
-    for (int i = 0; i < kControlCount; i++) {
-      found = found || std::string(kControls[i].input) == c.input;
+    for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+      found = found || std::string(programControls()[i].input) == c.input;
     }
     EXPECT_TRUE(found) << "the table has no control \"" << c.input << "\"";
   }

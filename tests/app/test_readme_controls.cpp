@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "support/ReadmeControls.h"
 
 namespace {
@@ -16,19 +16,22 @@ TEST(ReadmeControls, TheTableIsTheProgramsControlsRowByRow) {
   std::string problem;
   const std::vector<readme::Row> rows = readme::controlsTable(&problem);
   ASSERT_EQ(problem, "");
-  for (std::size_t i = 0; i < rows.size() || i < static_cast<std::size_t>(kControlCount); i++) {
+  for (std::size_t i = 0;
+       i < rows.size() || i < static_cast<std::size_t>(static_cast<int>(programControls().size()));
+       i++) {
     if (i >= rows.size()) {
-      ADD_FAILURE() << "README.md has no row for control " << i << ", \"" << kControls[i].input
-                    << "\"";
+      ADD_FAILURE() << "README.md has no row for control " << i << ", \""
+                    << programControls()[i].input << "\"";
       continue;
     }
-    if (i >= static_cast<std::size_t>(kControlCount)) {
+    if (i >= static_cast<std::size_t>(static_cast<int>(programControls().size()))) {
       ADD_FAILURE() << "README.md line " << rows[i].line << ": \"" << rows[i].input
                     << "\" is no control of src/app/controls.cpp";
       continue;
     }
-    EXPECT_EQ(rows[i].input, kControls[i].input) << "README.md line " << rows[i].line;
-    EXPECT_EQ(rows[i].effect, kControls[i].description) << "README.md line " << rows[i].line;
+    EXPECT_EQ(rows[i].input, programControls()[i].input) << "README.md line " << rows[i].line;
+    EXPECT_EQ(rows[i].effect, programControls()[i].description)
+        << "README.md line " << rows[i].line;
   }
 }
 

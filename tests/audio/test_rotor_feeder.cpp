@@ -183,7 +183,8 @@ TEST(RotorFeeder, StopEndsTheThreadTurningOrResting) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       feeder.stop();
       EXPECT_FALSE(feeder.started());
-      EXPECT_TRUE(threadsNamed(RotorFeeder::kThreadName).empty()) << "the thread lives on";
+      EXPECT_EQ(threadsNamed(RotorFeeder::kThreadName), std::vector<std::string>())
+          << "the thread lives on";
       feeder.stop();  // again: nothing
     });
   }
@@ -198,7 +199,8 @@ TEST(RotorFeeder, ADeviceThatGoesEndsTheThreadBySelf) {
         << "the device never went";
     EXPECT_TRUE(
         waitFor([] { return threadsNamed(RotorFeeder::kThreadName).empty(); }, kThreadLimit))
-        << "the thread lives on without a device";
+        << "the thread lives on without a device: "
+        << ::testing::PrintToString(threadsNamed(RotorFeeder::kThreadName));
     // Publishing and muting go on, heard by nobody.
     feeder.publish(kFlyingSpeed, kPlacement);
     feeder.setMuted(true);

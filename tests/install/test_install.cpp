@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "core/texturetable.h"
 #include "support/FirstFrame.h"
 #include "support/Hardening.h"
@@ -197,7 +197,15 @@ TEST_F(Install, TheDesktopEntryIsValidAndNamesTheProgramAndItsIcon) {
   EXPECT_EQ(r.out + r.err, "") << "desktop-file-validate has a remark";
   const std::vector<std::string> lines = runprog::lines(readFile(entry));
   auto has = [&lines](const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    if (std::find(lines.begin(), lines.end(), line) != lines.end()) {
+      return testing::AssertionSuccess();
+    }
+    testing::AssertionResult result = testing::AssertionFailure();
+    result << "no line \"" << line << "\" in the entry's " << lines.size() << " lines:";
+    for (const std::string& l : lines) {
+      result << "\n" << l;
+    }
+    return result;
   };
   // Exec finds bin/hoverdrift through PATH, Icon the icon by its file name in the theme.
   EXPECT_TRUE(has("Exec=hoverdrift"));
@@ -267,10 +275,11 @@ TEST_F(Install, TheManualPageRendersWithoutWarningsAndTellsItAll) {
   // The CONTROLS section lists every control of the program's table, in its order, each as an
   // item: the input as the tag, its description as the item's sentence.
   const std::vector<ManItem> items = controlItems(text);
-  ASSERT_EQ(items.size(), static_cast<std::size_t>(kControlCount)) << text;
-  for (int i = 0; i < kControlCount; i++) {
-    EXPECT_EQ(items[i].tag, kControls[i].input) << "item " << i;
-    std::string sentence = kControls[i].description;
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(static_cast<int>(programControls().size())))
+      << text;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    EXPECT_EQ(items[i].tag, programControls()[i].input) << "item " << i;
+    std::string sentence = programControls()[i].description;
     sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
     EXPECT_EQ(items[i].text, oneSpaced(sentence + ".")) << "item " << i;
   }

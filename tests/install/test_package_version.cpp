@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 // to fail rather than time out.
 constexpr int kScriptLimit = 1200;  // seconds
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The files tools/package.sh reads and copies, as a newcomer's clone has them.
 std::string scratchCopy(const std::string& name) {
   const char* source = std::getenv("HOVERDRIFT_SOURCE_DIR");
@@ -68,8 +64,8 @@ TEST(PackageVersion, AChangelogAtAnotherVersionThanCMakeStopsTheScriptBeforeItBu
     const runprog::Result r =
         runprog::run({"/bin/bash", "tools/package.sh", out}, project, {}, {}, kScriptLimit);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(contains(r.err, c.says)) << r.err;
-    EXPECT_FALSE(fs::exists(out + "/build.log")) << "the script went on to build";
+    EXPECT_TRUE(runprog::contains(r.err, c.says));
+    EXPECT_FALSE(runprog::exists(out + "/build.log")) << "the script went on to build";
     EXPECT_EQ(r.out, "") << "the script named a package";
   }
 }

@@ -84,7 +84,7 @@ TEST_P(Scripts, TheSecondScriptsConfigurationGivesWhatItNeeds) {
                       std::to_string(kBuildJobs)},
                      project, {}, {}, kBuildLimit);
     EXPECT_EQ(build.status, 0) << build.out << build.err;
-    EXPECT_TRUE(fs::is_regular_file(fs::path(project) / "build" / "hoverdrift"));
+    EXPECT_TRUE(runprog::isFile((fs::path(project) / "build" / "hoverdrift").string()));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,21 @@ using Bytes = std::vector<uint8_t>;
 Bytes readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether two files hold the same bytes: if not, their sizes and the first byte that differs.
+testing::AssertionResult sameBytes(const Bytes& a, const Bytes& b) {
+  if (a == b) {
+    return testing::AssertionSuccess() << "the same " << a.size() << " bytes";
+  }
+  const auto [p, q] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  testing::AssertionResult result = testing::AssertionFailure();
+  result << a.size() << " bytes against " << b.size() << "; they differ first at byte "
+         << p - a.begin();
+  if (p != a.end() && q != b.end()) {
+    result << ", " << int(*p) << " against " << int(*q);
+  }
+  return result;
 }
 
 uint32_t le16(const Bytes& b, size_t at) {
@@ -200,7 +216,7 @@ TEST_F(MakeTextures, TwoRunsWriteTheSameSevenFiles) {
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
     ASSERT_FALSE(files_["run1"][name].empty());
-    EXPECT_TRUE(files_["run1"][name] == files_["run2"][name]);
+    EXPECT_TRUE(sameBytes(files_["run1"][name], files_["run2"][name]));
   }
 }
 
@@ -227,7 +243,8 @@ TEST_F(MakeTextures, TheBuildsListAndTheToolsFilesAreTheTexturesOfTheTable) {
 TEST_F(MakeTextures, FilesDifferFromEachOther) {
   for (size_t i = 0; i < std::size(kNames); i++) {
     for (size_t j = i + 1; j < std::size(kNames); j++) {
-      EXPECT_FALSE(file(kNames[i]) == file(kNames[j])) << kNames[i] << " and " << kNames[j];
+      EXPECT_FALSE(sameBytes(file(kNames[i]), file(kNames[j])))
+          << kNames[i] << " and " << kNames[j];
     }
   }
 }
@@ -238,8 +255,8 @@ TEST_F(MakeTextures, BuildFolderHoldsTheseFiles) {
   ASSERT_NE(bin, nullptr);
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(readFile(fs::path(bin) / "texture" / (std::string(name) + kTextureExtension)) ==
-                file(name));
+    EXPECT_TRUE(sameBytes(
+        readFile(fs::path(bin) / "texture" / (std::string(name) + kTextureExtension)), file(name)));
   }
 }
 
@@ -361,8 +378,12 @@ TEST_F(MakeTextures, CamouflageHasSeveralDistinctColoursFromNearBlackToTan) {
   }
   EXPECT_LT(darkest, 70) << "near-black";
   EXPECT_GT(lightest, 180) << "light tan";
-  EXPECT_TRUE(green);
-  EXPECT_TRUE(brown);
+  std::ostringstream colours;
+  for (const Cluster& c : major) {
+    colours << " (" << c.centre.r << ", " << c.centre.g << ", " << c.centre.b << ") " << c.share;
+  }
+  EXPECT_TRUE(green) << "no green among the colours and their shares:" << colours.str();
+  EXPECT_TRUE(brown) << "no brown among the colours and their shares:" << colours.str();
 }
 
 // The helicopter is drawn in the main rotor's (0.4, 0.5, 0.5): what remains must still be seen.

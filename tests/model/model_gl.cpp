@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 
 namespace modeltest {
 
@@ -163,6 +164,43 @@ Box objectBounds(const std::vector<testgl::FeedbackPolygon>& polygons) {
 double distance(Vec3 a, Vec3 b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                    (a.z - b.z) * (a.z - b.z));
+}
+
+namespace {
+
+// Numbers as a failure shows them, to six digits (GoogleTest's messages give doubles seventeen).
+std::string text(double d) {
+  std::ostringstream out;
+  out << d;
+  return out.str();
+}
+
+std::string text(Vec3 v) {
+  return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
+
+}  // namespace
+
+testing::AssertionResult contains(const std::vector<Vec3>& corners, Vec3 p, double tol) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < corners.size(); i++) {
+    const double d = distance(corners[i], p);
+    if (d < tol) {
+      return testing::AssertionSuccess() << "corner " << i << ", " << text(corners[i]) << ", lies "
+                                         << text(d) << " from " << text(p);
+    }
+    nearest = std::min(nearest, d);
+  }
+  testing::AssertionResult result = testing::AssertionFailure();
+  result << "no corner within " << text(tol) << " of " << text(p) << "; the " << corners.size()
+         << " corners:";
+  for (const Vec3& c : corners) {
+    result << " " << text(c);
+  }
+  if (!corners.empty()) {
+    result << ", the nearest " << text(nearest) << " away";
+  }
+  return result;
 }
 
 MatrixState matrixState() {

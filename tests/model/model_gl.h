@@ -61,6 +61,10 @@ Box objectBounds(const std::vector<testgl::FeedbackPolygon>& polygons);
 
 double distance(Vec3 a, Vec3 b);
 
+// Whether one of `corners` lies within `tol` of `p`: the one that does, or every corner there is
+// and how far the nearest lies.
+testing::AssertionResult contains(const std::vector<Vec3>& corners, Vec3 p, double tol);
+
 // The matrix state that every draw must hand back unchanged.
 struct MatrixState {
   GLint depth;

@@ -47,15 +47,6 @@ double windowArea(const testgl::FeedbackPolygon& t) {
   return 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
 
-bool contains(const std::vector<Vec3>& corners, Vec3 p, double tol) {
-  for (const Vec3& c : corners) {
-    if (modeltest::distance(c, p) < tol) {
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST_F(RotorTest, CapFanRimStepsFiveRadiansAndWindsCounterClockwiseFromPlusX) {
   modeltest::orthoView(0.3, {1, 0, 0}, {0, 0, 0}, {0, 1, 0});
   glDisable(GL_CULL_FACE);
@@ -64,7 +55,8 @@ TEST_F(RotorTest, CapFanRimStepsFiveRadiansAndWindsCounterClockwiseFromPlusX) {
   for (std::size_t i = 0; i < triangles.size(); i++) {
     EXPECT_GT(windowArea(triangles[i]), 0) << "triangle " << i << " is not counter-clockwise";
     const auto corners = modeltest::objectCorners(triangles[i]);
-    EXPECT_TRUE(contains(corners, {0, 0, 0}, kTol)) << "triangle " << i << " misses the centre";
+    EXPECT_TRUE(modeltest::contains(corners, {0, 0, 0}, kTol))
+        << "triangle " << i << " misses the centre";
     for (int k = 0; k < 3; k++) {
       const bool centre = modeltest::distance(corners[k], {0, 0, 0}) < kTol;
       EXPECT_FLOAT_EQ(triangles[i].vertices[k].s, 0);
@@ -75,10 +67,12 @@ TEST_F(RotorTest, CapFanRimStepsFiveRadiansAndWindsCounterClockwiseFromPlusX) {
   // (angle 355) closes the last one.
   const double approx = 1e-3;  // the values are given to four decimals
   const auto first = modeltest::objectCorners(triangles[0]);
-  EXPECT_TRUE(contains(first, {0, 0, 0.2}, approx));
-  EXPECT_TRUE(contains(first, {0, -0.1918, 0.0567}, approx));
-  EXPECT_TRUE(contains(modeltest::objectCorners(triangles[1]), {0, -0.1088, -0.1678}, approx));
-  EXPECT_TRUE(contains(modeltest::objectCorners(triangles[70]), {0, -0.000006, -0.2}, approx));
+  EXPECT_TRUE(modeltest::contains(first, {0, 0, 0.2}, approx));
+  EXPECT_TRUE(modeltest::contains(first, {0, -0.1918, 0.0567}, approx));
+  EXPECT_TRUE(
+      modeltest::contains(modeltest::objectCorners(triangles[1]), {0, -0.1088, -0.1678}, approx));
+  EXPECT_TRUE(
+      modeltest::contains(modeltest::objectCorners(triangles[70]), {0, -0.000006, -0.2}, approx));
 
   // With back faces culled only the +x side shows the fan.
   glEnable(GL_CULL_FACE);

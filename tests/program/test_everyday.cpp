@@ -44,10 +44,6 @@ constexpr auto kWindowLimit = std::chrono::seconds(60);
 constexpr auto kChangeLimit = std::chrono::seconds(20);
 constexpr auto kExitLimit = std::chrono::seconds(30);
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Removes a folder an earlier run left, one that was made read-only among them.
 void removeFolder(const std::string& dir) {
   namespace fs = std::filesystem;
@@ -111,8 +107,13 @@ class Everyday : public ::testing::Test {
 
   void press(KeySym key, const std::vector<KeySym>& mods = {}) { xprog::pressKey(dpy_, key, mods); }
 
-  bool waitForExit() {
-    return waitFor([&] { return program_.exited(); }, kExitLimit);
+  // Whether the program ends within kExitLimit; if not, what it has said on standard error.
+  testing::AssertionResult waitForExit() {
+    if (waitFor([&] { return program_.exited(); }, kExitLimit)) {
+      return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the program still runs after " << kExitLimit.count()
+                                       << " s; its standard error: " << runprog::readFile(errPath_);
   }
 
   bool exitedWithStatusZero() {
@@ -169,7 +170,8 @@ TEST_F(Everyday, WithFpsItPrintsTheFramesASecondWhileItDrawsAndNothingWhileItWai
   press(XK_t);
   ASSERT_TRUE(waitFor([&] { return runprog::lines(runprog::readFile(outPath_)).size() >= 2; },
                       std::chrono::seconds(60)))
-      << "no frames a second after a minute of drawing";
+      << "no frames a second after a minute of drawing; standard output: "
+      << runprog::readFile(outPath_);
   const std::vector<std::string> out = runprog::lines(runprog::readFile(outPath_));
   EXPECT_EQ(out[0] + "\n", hint);
   int frames = 0;
@@ -319,24 +321,27 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   const testgl::Image shown = frame();
   press(XK_p);
   const std::string saved = dir_ + "/hoverdrift-002.png";
-  ASSERT_TRUE(waitFor([&] { return contains(runprog::readFile(outPath_), "hoverdrift-002.png"); },
-                      kChangeLimit))
-      << "standard output: " << runprog::readFile(outPath_)
+  ASSERT_TRUE(xprog::waitUntil(
+      [&] { return runprog::contains(runprog::readFile(outPath_), "hoverdrift-002.png"); },
+      kChangeLimit))
       << "\nstandard error: " << runprog::readFile(errPath_);
-  EXPECT_TRUE(contains(runprog::readFile(outPath_), "Screenshot saved: hoverdrift-002.png\n"));
+  EXPECT_TRUE(
+      runprog::contains(runprog::readFile(outPath_), "Screenshot saved: hoverdrift-002.png\n"));
   std::string error;
   const testgl::Image png = testgl::readPng(saved, &error);
   ASSERT_EQ(error, "");
   ASSERT_EQ(png.width, kProgramWindowSize);
   ASSERT_EQ(png.height, kProgramWindowSize);
-  EXPECT_TRUE(png.rgb == shown.rgb) << "the PNG is not what the window shows: "
-                                    << testgl::savePng(shown, "everyday_screenshot_window");
+  EXPECT_TRUE(testgl::samePixels(png, shown))
+      << "the PNG is not what the window shows: "
+      << testgl::savePng(shown, "everyday_screenshot_window");
   EXPECT_EQ(runprog::readFile(dir_ + "/hoverdrift-001.png"), "not ours");
 
   // Upper case alike, and the next number.
   press(XK_p, {XK_Shift_L});
-  EXPECT_TRUE(waitFor([&] { return contains(runprog::readFile(outPath_), "hoverdrift-003.png"); },
-                      kChangeLimit));
+  EXPECT_TRUE(xprog::waitUntil(
+      [&] { return runprog::contains(runprog::readFile(outPath_), "hoverdrift-003.png"); },
+      kChangeLimit));
   press(XK_Escape);
   EXPECT_TRUE(waitForExit());
   EXPECT_EQ(runprog::readFile(errPath_), "");
@@ -355,7 +360,7 @@ TEST_F(Everyday, AScreenshotCutShortWhileWritingLeavesNoFileAndSaysWhy) {
       << "no message; standard output: " << runprog::readFile(outPath_);
   EXPECT_EQ(runprog::readFile(errPath_),
             "Error: Could not save a screenshot in the working directory: File too large.\n");
-  EXPECT_FALSE(contains(runprog::readFile(outPath_), "Screenshot saved"));
+  EXPECT_FALSE(runprog::contains(runprog::readFile(outPath_), "Screenshot saved"));
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0) << "a partial file is left";
 
   // It goes on: the panel shows on `h`, and Esc ends it well.
@@ -376,14 +381,14 @@ TEST_F(Everyday, AScreenshotOnAFullDiskSaysNoSpaceLeftAndLeavesNoFile) {
                     "mount -t tmpfs -o size=16k tmpfs \"$PWD\" && cd \"$PWD\" && exec \"$0\""}));
   // The program's working folder as the program sees it, inside its namespace.
   const std::string folder = "/proc/" + std::to_string(program_.pid()) + "/cwd";
-  ASSERT_TRUE(std::filesystem::is_empty(folder)) << "the program does not run on the tmpfs";
+  ASSERT_TRUE(runprog::isEmptyFolder(folder)) << "the program does not run on the tmpfs";
   press(XK_p);
   ASSERT_TRUE(waitFor([&] { return !runprog::readFile(errPath_).empty(); }, kChangeLimit))
       << "no message; standard output: " << runprog::readFile(outPath_);
   EXPECT_EQ(runprog::readFile(errPath_),
             "Error: Could not save a screenshot in the working directory: No space left on "
             "device.\n");
-  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a partial file is left";
+  EXPECT_TRUE(runprog::isEmptyFolder(folder)) << "a partial file is left";
   press(XK_Escape);
   ASSERT_TRUE(waitForExit());
   EXPECT_TRUE(exitedWithStatusZero()) << "the program " << describe(program_.status());
@@ -405,7 +410,7 @@ TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoes
       << "no message";
   EXPECT_EQ(runprog::readFile(errPath_),
             "Error: Could not save a screenshot in the working directory: Permission denied.\n");
-  EXPECT_FALSE(contains(runprog::readFile(outPath_), "Screenshot saved"));
+  EXPECT_FALSE(runprog::contains(runprog::readFile(outPath_), "Screenshot saved"));
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0);
 
   // It goes on: the panel still shows on `h`, and Esc still ends it well.
@@ -428,7 +433,8 @@ TEST_F(Everyday, WithDemoItFliesByItselfUntilAKeyTakesOverAndEscStillQuits) {
   const double horizon0 = xprog::horizonRow(frame());
   // It takes off by itself: the climb sinks the ground's far edge in the picture.
   ASSERT_TRUE(waitFor([&] { return xprog::horizonRow(frame()) > horizon0 + 60; }, kWindowLimit))
-      << "no take-off without a key";
+      << "no take-off without a key: the horizon went from row " << horizon0 << " to "
+      << xprog::horizonRow(frame());
 
   // A key that does nothing else ends the demo: the take-off under way finishes, then the
   // helicopter hovers: the ground stands still in the picture while the rotors turn. The demo

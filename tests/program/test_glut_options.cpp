@@ -198,7 +198,8 @@ TEST(GlutOptionsProgram, AWindowLargerThanTheScreenIsRefusedAndOneAsLargeOpens) 
         w = xprog::findWindowByTitle(x.display(), xprog::kProgramTitle);
         return w != 0 || program.exited();
       },
-      std::chrono::seconds(60)));
+      std::chrono::seconds(60)))
+      << "no window titled \"" << xprog::kProgramTitle << "\"";
   ASSERT_NE(w, 0u) << "the program " << xprog::describe(program.status());
   XWindowAttributes a;
   ASSERT_NE(XGetWindowAttributes(x.display(), w, &a), 0);

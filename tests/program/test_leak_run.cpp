@@ -67,10 +67,6 @@ constexpr auto kExitLimit = std::chrono::seconds(120);
 // to nothing.
 constexpr auto kCpuWindow = std::chrono::milliseconds(1000);
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The path of a mapped library of this process whose file name starts with `stem`, or "".
 std::string mappedLibrary(const std::string& stem) {
   std::ifstream maps("/proc/self/maps");
@@ -147,26 +143,40 @@ class Session {
     return (after - before) / (seconds * sysconf(_SC_CLK_TCK));
   }
 
-  // Waits until no animation runs.
-  bool waitIdle(Clock::duration limit) {
-    return xprog::waitFor([&] { return program_.exited() || cpuShare() < 0.05; }, limit,
-                          std::chrono::milliseconds(0)) &&
-           !program_.exited();
+  // Waits until no animation runs; if none stops, the processor share last measured.
+  testing::AssertionResult waitIdle(Clock::duration limit) {
+    double share = -1;
+    const bool idle =
+        xprog::waitFor([&] { return program_.exited() || (share = cpuShare()) < 0.05; }, limit,
+                       std::chrono::milliseconds(0)) &&
+        !program_.exited();
+    return answer(idle, share);
   }
 
-  // Waits until an animation runs.
-  bool waitBusy(Clock::duration limit) {
-    return xprog::waitFor([&] { return program_.exited() || cpuShare() > 0.3; }, limit,
-                          std::chrono::milliseconds(0)) &&
-           !program_.exited();
+  // Waits until an animation runs; if none starts, the processor share last measured.
+  testing::AssertionResult waitBusy(Clock::duration limit) {
+    double share = -1;
+    const bool busy =
+        xprog::waitFor([&] { return program_.exited() || (share = cpuShare()) > 0.3; }, limit,
+                       std::chrono::milliseconds(0)) &&
+        !program_.exited();
+    return answer(busy, share);
   }
 
   // Waits until the horizon has sunk well below where it started and stayed put: the climb is
-  // over and the helicopter flies.
-  bool waitFlying(double horizonBefore, Clock::duration limit) {
-    return xprog::waitForTheClimbToEnd([this] { return frame(); }, horizonBefore,
-                                       [this] { return program_.exited(); }, limit) &&
-           !program_.exited();
+  // over and the helicopter flies. If not, where the horizon is.
+  testing::AssertionResult waitFlying(double horizonBefore, Clock::duration limit) {
+    const bool flying = xprog::waitForTheClimbToEnd([this] { return frame(); }, horizonBefore,
+                                                    [this] { return program_.exited(); }, limit) &&
+                        !program_.exited();
+    if (flying) {
+      return testing::AssertionSuccess();
+    }
+    if (program_.exited()) {
+      return testing::AssertionFailure() << "the program " << xprog::describe(program_.status());
+    }
+    return testing::AssertionFailure() << "the horizon is at row " << xprog::horizonRow(frame())
+                                       << ", from row " << horizonBefore;
   }
 
   void key(KeySym k, const std::vector<KeySym>& mods = {}) { xprog::pressKey(dpy_, k, mods); }
@@ -202,6 +212,17 @@ class Session {
   }
 
  private:
+  // A wait's answer: the program ended, or the share of a processor it last used.
+  testing::AssertionResult answer(bool waited, double share) {
+    testing::AssertionResult result =
+        waited ? testing::AssertionSuccess() : testing::AssertionFailure();
+    if (program_.exited()) {
+      return result << "the program " << xprog::describe(program_.status());
+    }
+    return result << "it used " << share * 100 << " % of a processor over the last "
+                  << kCpuWindow.count() << " ms";
+  }
+
   Display* dpy_;
   xprog::Child& program_;
   Window window_ = 0;
@@ -296,14 +317,17 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
       << "lights on changed nothing";
   ASSERT_EQ(run.menu(kLightsEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb == resetFrame.rgb; }, kMenuLimit))
-      << "lights off did not bring the unlit picture back";
+      << "lights off did not bring the unlit picture back: "
+      << testgl::samePixels(run.frame(), resetFrame).message();
   ASSERT_EQ(run.menu(kLightsEntry), "");
-  ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb != resetFrame.rgb; }, kMenuLimit));
+  ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb != resetFrame.rgb; }, kMenuLimit))
+      << "lights on again changed nothing";
   run.log("lights on, off, on");
   // Reset with the lights on puts them out.
   ASSERT_EQ(run.menu(kResetEntry), "");
   ASSERT_TRUE(xprog::waitFor([&] { return run.frame().rgb == resetFrame.rgb; }, kMenuLimit))
-      << "Reset with the lights on did not give the reset picture";
+      << "Reset with the lights on did not give the reset picture: "
+      << testgl::samePixels(run.frame(), resetFrame).message();
   run.log("reset with the lights on");
 
   // Reset in the middle of a take-off: during the spin-up, before the climb has moved the camera.
@@ -313,7 +337,8 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   EXPECT_EQ(xprog::horizonRow(run.frame()), horizonReset) << "the take-off was already climbing";
   ASSERT_EQ(run.menu(kResetEntry), "");
   ASSERT_TRUE(run.waitIdle(kMenuLimit)) << "Reset did not stop the take-off";
-  EXPECT_TRUE(run.frame().rgb == resetFrame.rgb) << "Reset during a take-off left another picture";
+  EXPECT_TRUE(testgl::samePixels(run.frame(), resetFrame))
+      << "Reset during a take-off left another picture";
   run.log("reset during a take-off");
 
   // Once more into the air; Reset while flying, the lights on, and Quit.
@@ -337,16 +362,17 @@ TEST(LeakRun, WholeProgramFlownResetAndQuitLeaksNothing) {
   std::printf("standard error of the program (%s):\n%s\n", errPath.c_str(), report.c_str());
   EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0)
       << "the program " << xprog::describe(program.status());
-  EXPECT_FALSE(contains(report, "ERROR: LeakSanitizer")) << "leaks reported";
-  EXPECT_FALSE(contains(report, "ERROR: AddressSanitizer")) << "a memory error reported";
-  EXPECT_FALSE(contains(report, "runtime error:")) << "undefined behaviour reported";
-  EXPECT_FALSE(contains(report, "<unknown module>"))
+  EXPECT_FALSE(runprog::contains(report, "ERROR: LeakSanitizer")) << "leaks reported";
+  EXPECT_FALSE(runprog::contains(report, "ERROR: AddressSanitizer")) << "a memory error reported";
+  EXPECT_FALSE(runprog::contains(report, "runtime error:")) << "undefined behaviour reported";
+  EXPECT_FALSE(runprog::contains(report, "<unknown module>"))
       << "frames of an unloaded library: the driver was not kept loaded";
   // LeakSanitizer prints the table of the suppressions it used when it has checked at exit and
   // some matched; Mesa always keeps some memory for the life of the process. Without the table
   // the check did not run.
-  EXPECT_TRUE(contains(report, "Suppressions used:")) << "LeakSanitizer did not check at exit";
-  EXPECT_FALSE(contains(runprog::readFile(outPath), "no sound device"))
+  EXPECT_TRUE(runprog::contains(report, "Suppressions used:"))
+      << "LeakSanitizer did not check at exit";
+  EXPECT_FALSE(runprog::contains(runprog::readFile(outPath), "no sound device"))
       << "the run had no sound to check";
 }
 

@@ -44,28 +44,32 @@ class PauseProgram : public ::testing::Test {
           window_ = xprog::findWindowByTitle(dpy_, xprog::kProgramTitle);
           return window_ != 0 || program_.exited();
         },
-        kLimit));
+        kLimit))
+        << "no window titled \"" << xprog::kProgramTitle << "\"";
     ASSERT_NE(window_, 0u) << "the program " << xprog::describe(program_.status());
-    ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit));
+    ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit)) << "the window stayed black";
     xprog::focusAndPoint(dpy_, window_, kSize / 2, kSize / 2);
     ASSERT_TRUE(moving()) << "the demo does not fly";
   }
 
   testgl::Image frame() { return xprog::screenshot(dpy_, window_, kSize, kSize); }
 
-  // True if the frames change within a few seconds: the demo flies.
-  bool moving() {
+  // Whether the frames change within a few seconds: the demo flies.
+  testing::AssertionResult moving() {
     const testgl::Image first = frame();
-    return waitFor([&] { return frame().rgb != first.rgb; }, std::chrono::seconds(10),
-                   std::chrono::milliseconds(30));
+    if (waitFor([&] { return frame().rgb != first.rgb; }, std::chrono::seconds(10),
+                std::chrono::milliseconds(30))) {
+      return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the frame stood still for 10 s";
   }
 
-  // True if the frames stay the same for `seconds` once a notice drawn now has gone. The notice
+  // Whether the frames stay the same for `seconds` once a notice drawn now has gone. The notice
   // stays two seconds; on a busy machine the key reaches the program, and the frame without the
   // notice comes, later than that by a few hundred milliseconds or more. So after those two
   // seconds the frame may change once more, the notice going, and must then stand; a program
   // still flying changes it again and again.
-  bool standing(double seconds) {
+  testing::AssertionResult standing(double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));
     testgl::Image still = frame();
     bool noticeGone = false;
@@ -74,7 +78,9 @@ class PauseProgram : public ::testing::Test {
       testgl::Image now = frame();
       if (now.rgb != still.rgb) {
         if (noticeGone) {
-          return false;
+          return testing::AssertionFailure()
+                 << "the frame changed once more after the notice went: "
+                 << testgl::samePixels(now, still).message();
         }
         noticeGone = true;
         still = std::move(now);
@@ -82,7 +88,7 @@ class PauseProgram : public ::testing::Test {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return true;
+    return testing::AssertionSuccess();
   }
 
   // The processor time the program used over `seconds`, as a share of them.
@@ -120,7 +126,8 @@ TEST_F(PauseProgram, TheWindowUnmappedPausesItAndShownAgainItStaysPausedUntilSpa
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   XMapRaised(dpy_, window_);
   XSync(dpy_, False);
-  ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit));
+  ASSERT_TRUE(waitFor([&] { return xprog::lit(frame()); }, kLimit))
+      << "the window stayed black once shown again";
   EXPECT_TRUE(standing(1.5)) << testgl::savePng(frame(), "pause_program_unmapped");
   xprog::focusAndPoint(dpy_, window_, kSize / 2, kSize / 2);
   xprog::pressKey(dpy_, XK_space);

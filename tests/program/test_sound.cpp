@@ -145,19 +145,32 @@ class Sound : public ::testing::Test {
     press(XK_t);
     const bool flying = xprog::waitForTheClimbToEnd(
         [this] { return frame(); }, before, [this] { return program_.exited(); }, kFlightLimit);
-    EXPECT_TRUE(flying && !program_.exited()) << "the helicopter never flew";
+    EXPECT_TRUE(flying && !program_.exited())
+        << "the helicopter never flew: the horizon went from row " << before << " to "
+        << xprog::horizonRow(frame()) << "; the program "
+        << (program_.exited() ? describe(program_.status()) : "runs");
     return pressed;
   }
 
-  // Waits until the last half second heard is silent; answers false if that never comes.
-  bool waitSilent(Clock::duration limit) {
-    return waitFor(
+  // Waits until the last half second heard is silent; if that never comes, how loud it was.
+  testing::AssertionResult waitSilent(Clock::duration limit) {
+    std::size_t heardFrames = 0;
+    double peak = -1;
+    const bool silent = waitFor(
         [&] {
           const wave::Recording r = heard();
-          return r.frames > frames(0.5) &&
-                 sound::peak(r.mono(r.frames - frames(0.5), r.frames)) <= kSilence;
+          heardFrames = r.frames;
+          if (r.frames <= frames(0.5)) {
+            return false;
+          }
+          peak = sound::peak(r.mono(r.frames - frames(0.5), r.frames));
+          return peak <= kSilence;
         },
         limit, std::chrono::milliseconds(200));
+    testing::AssertionResult result =
+        silent ? testing::AssertionSuccess() : testing::AssertionFailure();
+    return result << "of the " << heardFrames << " frames heard, the last half second peaks at "
+                  << peak << " (silence is at most " << kSilence << ")";
   }
 
   // Esc ends the program with status 0 and nothing on standard error.
@@ -454,7 +467,8 @@ TEST_F(Sound, ADeviceThatGoesAwayLeavesTheProgramRunningSilent) {
       << runprog::readFile(outPath_);
   // It goes on: the take-off climbs, the window still answers.
   const testgl::Image before = frame();
-  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, std::chrono::seconds(20)));
+  EXPECT_TRUE(waitFor([&] { return frame().rgb != before.rgb; }, std::chrono::seconds(20)))
+      << "the frame stood still for 20 s";
   EXPECT_FALSE(program_.exited());
   escapeEndsWell();
   EXPECT_EQ(runprog::readFile(outPath_), std::string(kHintLine) + kGoneLine);

@@ -122,7 +122,8 @@ TEST(SoundUnderLoad, FlyingBesideTwiceAsManyBusyLoopsAsProcessorsTheSoundNeverBr
         }
         return program.exited() || (h > before + 60 && Clock::now() - lastChange > kHorizonSettled);
       },
-      kFlightLimit));
+      kFlightLimit))
+      << "the horizon went from row " << before << " only to " << last;
   ASSERT_FALSE(program.exited()) << "the program " << describe(program.status());
 
   // Beside the load; then while another client holds the X server, as a window manager or a

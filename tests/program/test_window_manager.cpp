@@ -57,7 +57,9 @@ class WindowManagerTest : public ::testing::Test {
           window_ = xprog::findWindowByTitle(dpy, xprog::kProgramTitle);
           return (window_ != 0 && viewable()) || program_.exited();
         },
-        kLimit));
+        kLimit))
+        << (window_ == 0 ? "no window titled \"" + std::string(xprog::kProgramTitle) + "\""
+                         : "the window is not viewable");
     ASSERT_NE(window_, 0u) << "the program " << describe(program_.status()) << ": "
                            << runprog::readFile(errPath_);
     ASSERT_FALSE(program_.exited())
@@ -196,7 +198,9 @@ TEST_F(WindowManagerTest, FullScreenFromTheStartThroughOpenboxAndBackWithF) {
   }
   ASSERT_EQ(manager_.start(x_, testgl::outputDir() + "/window_manager_option-home"), "");
   ASSERT_NO_FATAL_FAILURE(startProgram("window_manager_option", {"--fullscreen"}));
-  EXPECT_TRUE(reaches(kScreen, true)) << "the window is " << geometry();
+  EXPECT_TRUE(reaches(kScreen, true))
+      << "the window is " << geometry() << (markedFullScreen() ? ", marked" : ", not marked")
+      << " full screen";
 
   // f leaves full screen for the window's own size, where the manager puts it.
   press(XK_f);

@@ -58,7 +58,8 @@ TEST(LibraryFaults, FreeglutReadsXi2CrossingsOfAWindowItDoesNotKnow) {
         XSync(dpy, False);
         return XPending(dpy) == 0;
       },
-      std::chrono::duration_cast<std::chrono::milliseconds>(kLimit)));
+      std::chrono::duration_cast<std::chrono::milliseconds>(kLimit)))
+      << XPending(dpy) << " events still wait to be read";
   XDestroyWindow(dpy, unknown);
   XSync(dpy, False);
 }

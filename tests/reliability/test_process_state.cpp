@@ -55,10 +55,6 @@ std::string thisTest() {
   return std::string(t->test_suite_name()) + "." + t->name();
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The one file saved under `prefix` with `suffix`, or "" (with a failure) if there is not one.
 std::string theSaved(const std::string& prefix, const std::string& suffix) {
   const std::vector<std::string> files = saved(prefix, suffix);
@@ -70,9 +66,9 @@ std::string theSaved(const std::string& prefix, const std::string& suffix) {
 // What every saved state of a hanging fixture holds: the process's status, each thread's
 // wchan, and gdb's backtrace through the function it waits in.
 void expectHangingState(const std::string& state) {
-  EXPECT_TRUE(contains(state, "State:")) << state;
-  EXPECT_TRUE(contains(state, "wchan ")) << state;
-  EXPECT_TRUE(contains(state, "waitInTheFixture")) << state;
+  EXPECT_TRUE(runprog::contains(state, "State:"));
+  EXPECT_TRUE(runprog::contains(state, "wchan "));
+  EXPECT_TRUE(runprog::contains(state, "waitInTheFixture"));
 }
 
 // This thread's processor time in seconds, as the kernel counts it.
@@ -109,7 +105,7 @@ TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {
   removeSaved(thisTest());
   const runprog::Result r = runprog::run({FIXTURE, "hang"}, "", {}, {}, kHangLimitSeconds);
   EXPECT_EQ(r.status, -1) << "the hanging program was not ended";
-  ASSERT_TRUE(contains(r.out, "ready")) << "the fixture did not start within the limit";
+  ASSERT_TRUE(runprog::contains(r.out, "ready")) << "the fixture did not start within the limit";
   expectHangingState(theSaved(thisTest() + "-", "-state.txt"));
 }
 
@@ -118,8 +114,8 @@ TEST(ProcessState, AProgramThatOutlivesItsLimitHasItsStateSaved) {
 // that has seen what it needed does.
 void startHanging(xprog::Child& child, const std::string& out) {
   ASSERT_TRUE(child.start({FIXTURE, "hang"}, xprog::environmentWith({}), "", -1, "", out));
-  ASSERT_TRUE(
-      xprog::waitFor([&] { return contains(runprog::readFile(out), "ready"); }, kReadyLimit));
+  ASSERT_TRUE(xprog::waitUntil([&] { return runprog::contains(runprog::readFile(out), "ready"); },
+                               kReadyLimit));
 }
 
 TEST(ProcessStateInner, DISABLED_GivesUp) {
@@ -151,7 +147,8 @@ TEST(ProcessState, AChildIsSavedWhenTheTestGaveUpOnItAndOnlyThen) {
     if (c.saved) {
       expectHangingState(theSaved(prefix, "-state.txt"));
     } else {
-      EXPECT_TRUE(saved(prefix, "").empty()) << "a child ended on purpose had its state saved";
+      EXPECT_EQ(saved(prefix, ""), std::vector<std::string>())
+          << "a child ended on purpose had its state saved";
     }
   }
 }
@@ -165,13 +162,13 @@ TEST(ProcessState, ACrashLeavesItsBacktraces) {
   const runprog::Result r = runprog::run({FIXTURE, "crash"}, dir);
 #if defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer turns core dumps off; it reports the abort with its stack itself.
-  EXPECT_TRUE(contains(r.err, "crashInTheFixture")) << r.err;
-  EXPECT_TRUE(contains(r.err, "ABRT")) << r.err;
+  EXPECT_TRUE(runprog::contains(r.err, "crashInTheFixture"));
+  EXPECT_TRUE(runprog::contains(r.err, "ABRT"));
 #else
   EXPECT_EQ(r.status, -1) << "the fixture did not crash";
   const std::string crash = theSaved(thisTest() + "-", "-crash.txt");
-  EXPECT_TRUE(contains(crash, "crashInTheFixture")) << crash;
-  EXPECT_TRUE(contains(crash, "signal 6")) << crash;
+  EXPECT_TRUE(runprog::contains(crash, "crashInTheFixture"));
+  EXPECT_TRUE(runprog::contains(crash, "signal 6"));
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     ADD_FAILURE() << "left behind: " << e.path();
   }
@@ -183,9 +180,9 @@ TEST(ProcessState, ATestProgramsOwnCrashLeavesItsBacktraces) {
   const std::string dir = runprog::freshFolder("process_state_own_crash");
   const runprog::Result r = runprog::run({FIXTURE, "selfcrash"}, dir);
   EXPECT_EQ(r.status, -1) << "the fixture did not end by its signal: " << r.err;
-  EXPECT_TRUE(contains(r.err, "the backtraces are saved in")) << r.err;
+  EXPECT_TRUE(runprog::contains(r.err, "the backtraces are saved in"));
   const std::string crash = theSaved("process_state_fixture-", "-crash.txt");
-  EXPECT_TRUE(contains(crash, "trapInTheFixture")) << crash;
+  EXPECT_TRUE(runprog::contains(crash, "trapInTheFixture"));
 }
 
 }  // namespace

@@ -32,10 +32,6 @@ std::string sourceDir() {
   return dir != nullptr ? dir : "";
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // A configured project whose only tests are `tests`; answers its build folder.
 std::string project(const std::string& name, const std::string& tests) {
   const std::string dir = runprog::freshFolder("rounds-" + name);
@@ -72,7 +68,7 @@ TEST(Rounds, ARoundRunsEachTestOnceAndFailsOnAnyFailureOrNoTest) {
     const std::string build = project(c.name, c.tests);
     const runprog::Result r = withRounds("run_round \"$1\"", {build});
     EXPECT_EQ(r.status == 0, c.passes) << r.out << r.err;
-    EXPECT_TRUE(contains(r.out + r.err, c.says)) << r.out << r.err;
+    EXPECT_TRUE(runprog::contains(r.out + r.err, c.says));
   }
 }
 
@@ -94,9 +90,9 @@ TEST(Rounds, TheSoaksTableCountsTheFailedRunsOfEachTest) {
     }
     return std::string("(no row for " + test + ")");
   };
-  EXPECT_TRUE(contains(row("every_other"), "2 of 3")) << r.out;
-  EXPECT_TRUE(contains(row("passes"), "0 of 3")) << r.out;
-  EXPECT_TRUE(contains(r.out, "Failed first runs in all: 2")) << r.out;
+  EXPECT_TRUE(runprog::contains(row("every_other"), "2 of 3")) << r.out;
+  EXPECT_TRUE(runprog::contains(row("passes"), "0 of 3")) << r.out;
+  EXPECT_TRUE(runprog::contains(r.out, "Failed first runs in all: 2"));
 }
 
 }  // namespace

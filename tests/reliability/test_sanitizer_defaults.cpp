@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr auto kFixtureLimit = std::chrono::seconds(60);
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 std::string buildDir() {
   const char* dir = std::getenv("HOVERDRIFT_BINARY_DIR");
   return dir != nullptr ? dir : "";
@@ -82,7 +78,7 @@ TEST(SanitizerDefaults, EveryExecutableOfTheBuildCarriesThem) {
     }
     const std::string symbols =
         runprog::run({"/usr/bin/nm", "-D", "--defined-only", path.string()}).out;
-    EXPECT_TRUE(contains(symbols, " T __asan_default_options\n"))
+    EXPECT_TRUE(runprog::contains(symbols, " T __asan_default_options\n"))
         << path << " does not carry the sanitizer defaults";
     checked.push_back(path.filename().string());
   }
@@ -111,14 +107,14 @@ TEST(SanitizerDefaults, APlantedLeakIsReportedBesideATlsBlockAtAPageStart) {
   xprog::Child fixture;
   ASSERT_TRUE(fixture.start({LEAK_CHECK_FIXTURE, LEAK_CHECK_TLS_MODULE},
                             xprog::environmentWith({"ASAN_OPTIONS=detect_leaks=1"}), "", -1, err));
-  ASSERT_TRUE(xprog::waitFor([&] { return fixture.exited(); }, kFixtureLimit));
+  ASSERT_TRUE(xprog::waitFor([&] { return fixture.exited(); }, kFixtureLimit))
+      << "the fixture did not end within " << kFixtureLimit.count() << " s";
   const std::string report = runprog::readFile(err);
-  ASSERT_TRUE(contains(report, "the TLS block starts 16 bytes past a page"))
-      << "the fixture did not place the block where the runtime misreads it:\n"
-      << report;
-  EXPECT_FALSE(contains(report, "Tracer caught")) << report;
-  EXPECT_FALSE(contains(report, "LeakSanitizer has encountered a fatal error")) << report;
-  EXPECT_TRUE(contains(report, "Direct leak of 77 byte(s)")) << report;
+  ASSERT_TRUE(runprog::contains(report, "the TLS block starts 16 bytes past a page"))
+      << "the fixture did not place the block where the runtime misreads it";
+  EXPECT_FALSE(runprog::contains(report, "Tracer caught")) << report;
+  EXPECT_FALSE(runprog::contains(report, "LeakSanitizer has encountered a fatal error")) << report;
+  EXPECT_TRUE(runprog::contains(report, "Direct leak of 77 byte(s)"));
   EXPECT_TRUE(WIFEXITED(fixture.status()) && WEXITSTATUS(fixture.status()) != 0)
       << "a leak was found, yet the fixture " << xprog::describe(fixture.status());
 }

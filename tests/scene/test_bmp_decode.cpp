@@ -49,10 +49,18 @@ const char* messageFor(Outcome outcome) {
   return nullptr;
 }
 
-bool isDecoderMessage(const char* message) {
-  return message != nullptr && (std::strcmp(message, kDibUnknownFormat) == 0 ||
-                                std::strcmp(message, kDibConversionError) == 0 ||
-                                std::strcmp(message, kDibOutOfMemory) == 0);
+// Whether a failed decode's message is one of the decoder's own, saying which it had.
+testing::AssertionResult isDecoderMessage(const char* message) {
+  if (message == nullptr) {
+    return testing::AssertionFailure() << "no message";
+  }
+  if (std::strcmp(message, kDibUnknownFormat) == 0 ||
+      std::strcmp(message, kDibConversionError) == 0 ||
+      std::strcmp(message, kDibOutOfMemory) == 0) {
+    return testing::AssertionSuccess() << "the decoder's message \"" << message << "\"";
+  }
+  return testing::AssertionFailure()
+         << "the message \"" << message << "\", not one of the decoder's";
 }
 
 // The first pixel where two RGB pictures of the same width differ, as text; empty if none.
@@ -348,10 +356,11 @@ struct Ppm {
   Bytes rgb;  // rows top first
 };
 
-bool readPpm(const std::string& path, Ppm* ppm) {
+// Reads a binary PPM of 8-bit samples; if it cannot, says why.
+testing::AssertionResult readPpm(const std::string& path, Ppm* ppm) {
   Bytes bytes;
   if (!readFile(path, &bytes)) {
-    return false;
+    return testing::AssertionFailure() << "cannot read " << path;
   }
   std::size_t pos = 0;
   auto skipSpace = [&] {
@@ -374,7 +383,8 @@ bool readPpm(const std::string& path, Ppm* ppm) {
     return v;
   };
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') {
-    return false;
+    return testing::AssertionFailure()
+           << path << " is not a binary PPM (" << bytes.size() << " bytes, no P6 first)";
   }
   pos = 2;
   ppm->width = static_cast<int>(number());
@@ -383,10 +393,13 @@ bool readPpm(const std::string& path, Ppm* ppm) {
   pos++;  // the single whitespace before the samples
   const std::size_t need = static_cast<std::size_t>(ppm->width) * ppm->height * 3;
   if (maxval != 255 || bytes.size() < pos + need) {
-    return false;
+    return testing::AssertionFailure()
+           << path << " holds " << bytes.size() << " bytes for " << ppm->width << " x "
+           << ppm->height << " pixels of samples up to " << maxval << ": it needs " << pos + need
+           << " bytes and samples up to 255";
   }
   ppm->rgb.assign(bytes.begin() + pos, bytes.begin() + pos + need);
-  return true;
+  return testing::AssertionSuccess();
 }
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -452,7 +465,7 @@ TEST(BmpConformance, MeetsEveryLineOfTheSuiteExpectations) {
       }
     } else if (expected == "any") {
       if (d.image == nullptr) {
-        EXPECT_TRUE(isDecoderMessage(d.message)) << (d.message ? d.message : "(no message)");
+        EXPECT_TRUE(isDecoderMessage(d.message));
       } else {
         // Nothing far beyond what the file could describe.
         EXPECT_GT(d.image->sizeX, 0);

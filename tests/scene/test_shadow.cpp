@@ -175,13 +175,13 @@ class ShadowTest : public ::testing::Test {
 
 TEST_F(ShadowTest, IsOffAtStartAndSInEitherCaseThroughTheKeyCallbackSwitchesIt) {
   EXPECT_FALSE(Shadow::shown());
-  keyPressed('s', 0, 0);
+  keyboardAction('s', 0, 0);
   EXPECT_TRUE(Shadow::shown());
-  keyPressed('S', 0, 0);
+  keyboardAction('S', 0, 0);
   EXPECT_FALSE(Shadow::shown());
-  keyPressed('S', 0, 0);
+  keyboardAction('S', 0, 0);
   EXPECT_TRUE(Shadow::shown());
-  keyPressed('s', 0, 0);
+  keyboardAction('s', 0, 0);
   EXPECT_FALSE(Shadow::shown());
 }
 
@@ -316,7 +316,7 @@ TEST_F(ShadowTest, TheProgramsFrameShowsItOnceSIsPressed) {
   const Image expected = sceneFrame().colour;
   Shadow::toggle();
   display();
-  keyPressed('s', 0, 0);
+  keyboardAction('s', 0, 0);
   display();
   const Image shown = testgl::readBack(GL_BACK);
   EXPECT_EQ(shown.rgb, expected.rgb) << testgl::savePng(shown, "shadow_display") << "\n  "

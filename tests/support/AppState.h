@@ -4,11 +4,13 @@
 #define HOVERDRIFT_TESTS_SUPPORT_APPSTATE_H
 
 #include <GL/gl.h>
+#include <GL/glut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
@@ -16,6 +18,7 @@
 #include "app/flight/animations.h"
 #include "app/flight/steps.h"
 #include "app/input/menu.h"
+#include "app/overlay/helppanel.h"
 #include "app/project_main.h"
 
 namespace apptest {
@@ -115,8 +118,31 @@ inline void flyAtWithCameraOn(Vec3 p) {
   zref = static_cast<GLfloat>(p.z);
 }
 
+// The arrows held now and for how many steps, with the modifiers, as a test's message says it:
+// "UP 45 steps, LEFT 3 steps, modifiers 1", or "no arrow held".
+inline std::string heldArrows() {
+  const HeldKeys& keys = heldKeys();
+  std::string text;
+  for (const auto& [key, name] : {std::pair<int, const char*>{GLUT_KEY_UP, "UP"},
+                                  {GLUT_KEY_DOWN, "DOWN"},
+                                  {GLUT_KEY_LEFT, "LEFT"},
+                                  {GLUT_KEY_RIGHT, "RIGHT"}}) {
+    if (keys.down(key)) {
+      text += std::string(text.empty() ? "" : ", ") + name + " " +
+              std::to_string(keys.heldSteps(key)) + " steps";
+    }
+  }
+  return (text.empty() ? std::string("no arrow held") : text) + ", modifiers " +
+         std::to_string(keys.modifiers());
+}
+
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.
+// The help panel of the program's table of controls, drawn as the frame draws it.
+inline void drawControlsPanel() {
+  drawHelpPanel(controls());
+}
+
 inline void resetApp() {
   setPaused(false);
   NoticeBoard::clear();

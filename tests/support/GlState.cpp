@@ -1,7 +1,9 @@
 #include "support/GlState.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
+#include <iomanip>
 #include <sstream>
 
 namespace testgl {
@@ -140,6 +142,27 @@ std::string stateDifferences(const std::vector<GlStateEntry>& before,
     }
   }
   return out.str();
+}
+
+testing::AssertionResult switchedOn(GLenum cap) {
+  std::string name;
+  std::string others;
+  for (const Query& q : kEnables) {
+    if (q.pname == cap) {
+      name = q.name;
+    } else if (glIsEnabled(q.pname)) {
+      others += std::string(others.empty() ? "" : ", ") + q.name;
+    }
+  }
+  if (name.empty()) {
+    std::ostringstream hex;
+    hex << "switch 0x" << std::hex << std::setw(4) << std::setfill('0') << cap;
+    name = hex.str();
+  }
+  const bool on = glIsEnabled(cap) != GL_FALSE;
+  testing::AssertionResult result = on ? testing::AssertionSuccess() : testing::AssertionFailure();
+  return result << name << " is " << (on ? "on" : "off") << "; of the other switches, "
+                << (others.empty() ? "none is on" : others + " on");
 }
 
 void resetLight0() {

@@ -1,8 +1,10 @@
 #include "support/GlTestWindow.h"
 
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -100,6 +102,43 @@ std::string outputDir() {
   std::string dir = (env != nullptr && *env != '\0') ? env : "test-output";
   mkdir(dir.c_str(), 0755);
   return dir;
+}
+
+testing::AssertionResult samePixels(const Image& a, const Image& b) {
+  if (a.rgb == b.rgb) {
+    return testing::AssertionSuccess()
+           << "the " << a.width << " x " << a.height << " pictures are the same, pixel for pixel";
+  }
+  if (a.width != b.width || a.height != b.height ||
+      a.rgb.size() != static_cast<std::size_t>(3 * a.width * a.height) ||
+      b.rgb.size() != a.rgb.size()) {
+    return testing::AssertionFailure() << "a picture of " << a.width << " x " << a.height << " ("
+                                       << a.rgb.size() << " bytes) against one of " << b.width
+                                       << " x " << b.height << " (" << b.rgb.size() << " bytes)";
+  }
+  int count = 0, left = a.width, right = -1, bottom = a.height, top = -1, firstX = -1, firstY = -1;
+  for (int y = 0; y < a.height; y++) {
+    for (int x = 0; x < a.width; x++) {
+      if (!std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y))) {
+        if (count++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+      }
+    }
+  }
+  const unsigned char* p = a.at(firstX, firstY);
+  const unsigned char* q = b.at(firstX, firstY);
+  return testing::AssertionFailure()
+         << count << " of " << a.width * a.height << " pixels differ, from (" << left << ", "
+         << bottom << ") to (" << right << ", " << top << ") (rows from the bottom); the first, ("
+         << firstX << ", " << firstY << "), is (" << int(p[0]) << ", " << int(p[1]) << ", "
+         << int(p[2]) << ") against (" << int(q[0]) << ", " << int(q[1]) << ", " << int(q[2])
+         << ")";
 }
 
 std::string savePng(const Image& image, const std::string& name) {

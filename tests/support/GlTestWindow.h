@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+// GoogleTest's, declared only: a file that includes Xlib before GoogleTest cannot include the
+// latter after it, and the tests that use these predicates include GoogleTest themselves.
+namespace testing {
+class AssertionResult;
+}  // namespace testing
+
 namespace testgl {
 
 constexpr int kWindowSize = 600;
@@ -42,6 +48,11 @@ struct Image {
 Image readBack(GLenum buffer = GL_BACK);
 // The same of a window that is `width` x `height` pixels now.
 Image readBack(GLenum buffer, int width, int height);
+
+// Whether two pictures hold the same bytes (a.rgb == b.rgb); if not, how many pixels differ, the
+// box around them and the first one's colour in each, or the sizes when they differ. Its message
+// on success says they are the same, for EXPECT_FALSE.
+testing::AssertionResult samePixels(const Image& a, const Image& b);
 
 // Writes the image as a PNG into the test output folder (HOVERDRIFT_TEST_OUTPUT, or
 // ./test-output) and returns the path. Used to keep screenshots of visual tests.

@@ -1,8 +1,17 @@
 #include "support/ProgramFrames.h"
 #include "app/input/menu.h"
 
-#include <algorithm>
+// GoogleTest before Xlib, whose macros (None, Bool) its templates use as names.
+#include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/platform/window.h"
 #include "app/project_main.h"
 #include "support/GlState.h"
 
@@ -18,6 +27,27 @@ testgl::Image programFrameOfViewport() {
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   return testgl::readBack(GL_BACK, viewport[2], viewport[3]);
+}
+
+testing::AssertionResult resizeByX(int width, int height) {
+  glutReshapeFunc(reshape);
+  Display* dpy = glXGetCurrentDisplay();
+  XResizeWindow(dpy, glXGetCurrentDrawable(), width, height);
+  XSync(dpy, False);
+  GLint viewport[4] = {};
+  const bool arrived = testgl::pumpUntil(
+      [&] {
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        return viewport[2] == width && viewport[3] == height;
+      },
+      std::chrono::seconds(10));
+  if (arrived) {
+    return testing::AssertionSuccess() << "the viewport is " << width << " x " << height;
+  }
+  return testing::AssertionFailure()
+         << "the viewport is " << viewport[2] << " x " << viewport[3] << ", not " << width << " x "
+         << height << ", and the window " << glutGet(GLUT_WINDOW_WIDTH) << " x "
+         << glutGet(GLUT_WINDOW_HEIGHT);
 }
 
 Changes changes(const testgl::Image& a, const testgl::Image& b) {

@@ -19,6 +19,11 @@ testgl::Image programFrame();
 // The same at the window's size now, which a resize may have changed.
 testgl::Image programFrameOfViewport();
 
+// Resizes the test window through the X server, as a window manager does, with the program's
+// reshape as its callback, and runs GLUT's loop until the viewport the reshape sets is `width` x
+// `height`; if it is not within ten seconds, the viewport and the window's size GLUT last saw.
+testing::AssertionResult resizeByX(int width, int height);
+
 // The pixels that differ between two frames of the same size: how many, and the box around them
 // in window pixels (bottom row 0). With none, count is 0 and the box empty.
 struct Changes {

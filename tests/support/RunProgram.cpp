@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +187,94 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+namespace {
+
+// What a folder holds, its names in order, or why it cannot be read.
+std::string listing(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<std::string> names;
+  for (fs::directory_iterator i(folder, error), end; !error && i != end; i.increment(error)) {
+    names.push_back(i->path().filename().string());
+  }
+  if (error) {
+    return folder.string() + " cannot be read: " + error.message();
+  }
+  std::sort(names.begin(), names.end());
+  std::string text = folder.string() + " holds";
+  for (const std::string& name : names) {
+    text += " " + name;
+  }
+  return names.empty() ? folder.string() + " is empty" : text;
+}
+
+// What is at `path`: a file and its size, a folder, something else, or nothing.
+std::string whatIsAt(const std::string& path, const std::filesystem::file_status& status) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_regular_file(status)) {
+    return "a file of " + std::to_string(fs::file_size(path, error)) + " bytes";
+  }
+  return !fs::exists(status)        ? "nothing"
+         : fs::is_directory(status) ? "a folder"
+                                    : "something other than a file or a folder";
+}
+
+testing::AssertionResult answer(bool yes, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const std::string what = whatIsAt(path, fs::status(path, error));
+  if (yes) {
+    return testing::AssertionSuccess() << "at " << path << " is " << what;
+  }
+  return testing::AssertionFailure()
+         << "at " << path << " is " << what << "; " << listing(fs::path(path).parent_path());
+}
+
+// The part searched for as a message quotes it: its newlines and tabs as \n and \t.
+std::string quoted(const std::string& part) {
+  std::string out = "\"";
+  for (char c : part) {
+    out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+testing::AssertionResult contains(const std::string& text, const std::string& part) {
+  const std::size_t at = text.find(part);
+  if (at == std::string::npos) {
+    return testing::AssertionFailure()
+           << quoted(part) << " is not in the " << text.size() << " bytes of text:\n"
+           << text;
+  }
+  // The line (or lines) the part is found on.
+  const std::size_t before = text.rfind('\n', at);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const std::size_t last = at + (part.empty() ? 0 : part.size() - 1);
+  const std::size_t end = std::min(text.find('\n', last), text.size());
+  return testing::AssertionSuccess() << quoted(part) << " is in the text, on line "
+                                     << 1 + std::count(text.begin(), text.begin() + start, '\n')
+                                     << ": " << text.substr(start, end > start ? end - start : 0);
+}
+
+testing::AssertionResult exists(const std::string& path) {
+  return answer(std::filesystem::exists(path), path);
+}
+
+testing::AssertionResult isFile(const std::string& path) {
+  return answer(std::filesystem::is_regular_file(path), path);
+}
+
+testing::AssertionResult isEmptyFolder(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_empty(path, error) && !error) {
+    return testing::AssertionSuccess() << path << " is empty";
+  }
+  return testing::AssertionFailure() << listing(path);
 }
 
 std::vector<std::string> lines(const std::string& text) {

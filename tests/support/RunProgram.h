@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+// GoogleTest's, declared only: a file that includes Xlib before GoogleTest cannot include the
+// latter after it, and the tests that use these predicates include GoogleTest themselves.
+namespace testing {
+class AssertionResult;
+}  // namespace testing
+
 namespace runprog {
 
 struct Result {
@@ -35,6 +41,18 @@ void writeFile(const std::string& path, const std::string& bytes);
 
 // The lines of `text`, without their newlines.
 std::vector<std::string> lines(const std::string& text);
+
+// Whether `part` is in `text`: the line it is found on, or the whole text it is not in.
+testing::AssertionResult contains(const std::string& text, const std::string& part);
+
+// Whether there is anything at `path` (std::filesystem::exists), and what: or what its folder
+// holds instead.
+testing::AssertionResult exists(const std::string& path);
+// Whether `path` is a regular file: its size, or what is there instead and what its folder holds.
+testing::AssertionResult isFile(const std::string& path);
+
+// Whether the folder `path` is empty (std::filesystem::is_empty): the names it holds if not.
+testing::AssertionResult isEmptyFolder(const std::string& path);
 
 // The build folder the tests run in (HOVERDRIFT_BINARY_DIR), or "." when it is not set.
 std::string buildDir();

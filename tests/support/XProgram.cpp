@@ -1,3 +1,7 @@
+// GoogleTest before Xlib (which the header includes): Xlib's macros None and Bool are names in
+// GoogleTest's templates.
+#include <gtest/gtest.h>
+
 #include "support/XProgram.h"
 
 #include "app/platform/xerrors.h"
@@ -17,6 +21,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +51,24 @@ bool waitFor(const std::function<bool()>& done, Clock::duration limit, Clock::du
   return true;
 }
 
+testing::AssertionResult waitUntil(const std::function<testing::AssertionResult()>& done,
+                                   Clock::duration limit, Clock::duration pause) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    testing::AssertionResult seen = done();
+    if (seen) {
+      return seen;
+    }
+    if (Clock::now() > deadline) {
+      return testing::AssertionFailure()
+             << "still, after "
+             << std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()
+             << " ms: " << seen.message();
+    }
+    std::this_thread::sleep_for(pause);
+  }
+}
+
 bool Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
                   const std::string& dir, int closeFd, const std::string& stderrPath,
                   const std::string& stdoutPath) {
@@ -67,6 +90,10 @@ bool Child::start(const std::vector<std::string>& args, const std::vector<std::s
     outFd = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   }
   if ((!stderrPath.empty() && errFd < 0) || (!stdoutPath.empty() && outFd < 0)) {
+    // Said here, as the test that asserts the answer has no more to say than "false".
+    std::fprintf(stderr, "cannot open %s for the output of %s: %s\n",
+                 (errFd < 0 && !stderrPath.empty() ? stderrPath : stdoutPath).c_str(),
+                 args.empty() ? "" : args[0].c_str(), std::strerror(errno));
     closeFiles();
     return false;
   }
@@ -74,6 +101,7 @@ bool Child::start(const std::vector<std::string>& args, const std::vector<std::s
   dir_ = dir;
   pid_ = fork();
   if (pid_ < 0) {
+    std::fprintf(stderr, "cannot fork to start %s: %s\n", program_.c_str(), std::strerror(errno));
     closeFiles();
     return false;
   }
@@ -465,17 +493,23 @@ void takeFocus(Display* dpy, Window w) {
   glutMainLoopEvent();
 }
 
-bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit) {
+testing::AssertionResult moveAwayFromOthers(Display* dpy, Window w,
+                                            std::chrono::milliseconds limit) {
   int wantX, wantY;
   placeAwayFromOthers(dpy, testgl::kWindowSize, &wantX, &wantY);
   glutPositionWindow(wantX, wantY);
-  return testgl::pumpUntil(
+  int x = -1, y = -1;
+  const bool there = testgl::pumpUntil(
       [&] {
-        int x, y;
         windowOrigin(dpy, w, &x, &y);
         return x == wantX && y == wantY;
       },
       limit);
+  if (there) {
+    return testing::AssertionSuccess() << "the window's corner is at (" << x << ", " << y << ")";
+  }
+  return testing::AssertionFailure() << "the window's corner is at (" << x << ", " << y
+                                     << "), not at (" << wantX << ", " << wantY << ")";
 }
 
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods) {

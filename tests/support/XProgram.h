@@ -25,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 // Polls `done` every `pause` until it answers true (then true) or `limit` has passed (then false).
 bool waitFor(const std::function<bool()>& done, Clock::duration limit,
              Clock::duration pause = std::chrono::milliseconds(50));
+// The same for a predicate that says what it saw: its answer once it holds, or after `limit` its
+// last failure, with how long it was waited for.
+testing::AssertionResult waitUntil(const std::function<testing::AssertionResult()>& done,
+                                   Clock::duration limit,
+                                   Clock::duration pause = std::chrono::milliseconds(50));
 
 // A process the test started, ended by its id if the test leaves before it exits.
 class Child {
@@ -36,7 +41,8 @@ class Child {
 
   // Starts args[0] in `dir` (or here, if empty) with `env`. closeFd, if not -1, is closed in the
   // child; stderrPath and stdoutPath, if not empty, receive the child's standard error and
-  // output. Answers false if fork fails.
+  // output. Answers false, and says why on standard error, if an output file cannot be opened
+  // or fork fails.
   bool start(const std::vector<std::string>& args, const std::vector<std::string>& env,
              const std::string& dir, int closeFd = -1, const std::string& stderrPath = "",
              const std::string& stdoutPath = "");
@@ -202,9 +208,10 @@ std::string currentInputWindow(Display** dpy, Window* w);
 void takeFocus(Display* dpy, Window w);
 
 // Moves the current GLUT window (`w` to X) to where placeAwayFromOthers puts a test window of
-// testgl::kWindowSize, and runs GLUT's loop until X has it there; false if it is not there within
-// `limit`.
-bool moveAwayFromOthers(Display* dpy, Window w, std::chrono::milliseconds limit);
+// testgl::kWindowSize, and runs GLUT's loop until X has it there; a failure saying where it is if
+// it is not there within `limit`.
+testing::AssertionResult moveAwayFromOthers(Display* dpy, Window w,
+                                            std::chrono::milliseconds limit);
 
 // Presses and releases `key` while the modifier keys `mods` are held.
 void pressKey(Display* dpy, KeySym key, const std::vector<KeySym>& mods = {});

@@ -2,6 +2,7 @@
 
 #include "app/flight/animations.h"
 #include "app/flight/camera.h"
+#include "app/flight/pause.h"
 #include "app/project_main.h"
 
 FlightPhase FlightState::phase() {
@@ -37,7 +38,7 @@ bool FlightState::rotorsTurning() {
 }
 
 double FlightState::rotorSpeed() {
-  return rotorsTurning() ? helispeed : 0.0;
+  return rotorsTurning() && !paused() ? helispeed : 0.0;
 }
 
 bool FlightState::startTakeOff() {
@@ -46,9 +47,9 @@ bool FlightState::startTakeOff() {
   if (flight) {
     return false;
   }
-  setAnimation(takeOffAnimation);
   height = 0;
   helispeed = kTakeOffStartSpeed;
+  setAnimation(takeOffAnimation);
   return true;
 }
 
@@ -56,8 +57,8 @@ bool FlightState::startLanding() {
   if (!flight) {
     return false;
   }
-  setAnimation(landingAnimation);
   flight = false;
+  setAnimation(landingAnimation);
   return true;
 }
 
@@ -71,6 +72,6 @@ void FlightState::reset() {
   myWorld.switchLighting(false);
   // Whatever animation ran stops at once. helispeed, height and the animations' clocks stay:
   // the next take-off sets the first two again.
-  setAnimation(nullptr);
   flight = false;
+  setAnimation(nullptr);
 }

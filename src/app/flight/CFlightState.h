@@ -2,7 +2,9 @@
 // between them (a take-off, a landing, a reset) that the keys, the menu and the demo flight ask
 // for. The phase is read from what the program already holds (the installed animation and
 // `flight`), so nothing new can fall out of step with them. Together with the animations, this is
-// the one writer of `flight`, `helispeed` and `height`.
+// the one writer of `flight`, `helispeed` and `height`. Each change sets the flight's state first
+// and installs its animation last; the step loop is told by whoever asked for the change
+// (flightChanged, steps.h), or sees it itself when the change came in a step.
 #ifndef HOVERDRIFT_APP_FLIGHT_CFLIGHTSTATE_H
 #define HOVERDRIFT_APP_FLIGHT_CFLIGHTSTATE_H
 
@@ -21,8 +23,9 @@ class FlightState {
   // True while an animation turns the rotors. On the ground none does, whatever helispeed holds (a
   // Reset stops them where they are, and helispeed keeps the speed a take-off begins with).
   static bool rotorsTurning();
-  // The rotor speed as the rotors are drawn, in degrees of rotor turn a millisecond: helispeed
-  // while they turn, 0 while they do not.
+  // The rotor speed as the rotors are seen and heard, in degrees of rotor turn a millisecond
+  // (rotorspeed.h): helispeed while they turn, 0 while they do not, and 0 while paused, when they
+  // stand still. The status line and the sound both show it.
   static double rotorSpeed();
 
   // `t`: a take-off from where the helicopter is, unless it is flying; during a take-off or a

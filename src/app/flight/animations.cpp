@@ -65,8 +65,8 @@ void takeOffAnimation() {
   }
   // 0.05 is not exact in single precision: 80 steps fall just short of 4, the 81st passes it.
   if (height >= kTakeOffHeight) {
-    setAnimation(flyingAnimation);
     flight = true;
+    setAnimation(flyingAnimation);
   }
   glutPostRedisplay();
 }
@@ -97,9 +97,9 @@ void landingAnimation() {
     myWorld.animate(theta);
   }
   if (helispeed <= 0) {
-    setAnimation(nullptr);
     helispeed = 0;
     height = 0;
+    setAnimation(nullptr);
   }
   glutPostRedisplay();
 }

@@ -6,13 +6,16 @@
 
 #include <GL/gl.h>
 
+#include "audio/rotorspeed.h"
+
 // Clock: the animations' elapsed time is counted in ticks of one millisecond. A step after a longer
 // pause than this counts only this many, so the rotors do not jump by more than this many ticks.
 constexpr int kMaxTicksPerStep = 1500;  // milliseconds
 
-// Rotor speed: helispeed is in degrees of rotor turn per millisecond.
+// Rotor speed: helispeed is in degrees of rotor turn per millisecond (audio/rotorspeed.h).
 constexpr GLfloat kTakeOffStartSpeed = 0.05f;  // degrees per millisecond, set by `t`
-constexpr double kSpinUpEndSpeed = 0.6;        // degrees per millisecond: spin-up while at or below
+// degrees per millisecond: spin-up while at or below
+constexpr double kSpinUpEndSpeed = rotorspeed::kFlyingSpeed;
 constexpr double kSpinUpGrowthPerStep = 0.01;  // fraction of helispeed added per spin-up step
 constexpr double kSpinDownPerStep = 0.005;     // degrees per millisecond taken off per step
 
@@ -28,15 +31,15 @@ constexpr int kStepsPerSecond = 60;  // animation steps per second
 
 // The animation that runs, one of the three or none (nullptr). The keys, the menu, the demo and
 // the animations themselves install and remove it; installing one replaces the one before. The
-// step loop, told of each change, runs its steps at kStepsPerSecond from the first step of a run,
-// which is due at once.
+// step loop runs its steps at kStepsPerSecond from the first step of a run, which is due at once:
+// a change made outside a step tells it (flightChanged, steps.h), one made in a step it sees.
 using AnimationStep = void (*)();
 void setAnimation(AnimationStep step);
 AnimationStep installedAnimation();
 
-// What the step loop is told when the installed animation changes. The loop sits above everything
-// that installs animations, so it is handed over once, by the loop itself (steps.cpp); until then
-// a change tells nobody, as in a program without steps.
+// Whoever wants to see every change of the installed animation as it is made (a test, a
+// recorder of the flight) is handed it here; the program itself hands nothing. Told after the
+// change, with the flight's state already set.
 using AnimationChanged = void (*)(AnimationStep before, AnimationStep after);
 void onAnimationChanged(AnimationChanged listener);
 

@@ -166,6 +166,13 @@ void arrowAction(int key, int modifiers, const ArrowAmounts& amounts) {
   }
 }
 
+void arrowShare(int key, int modifiers, double share) {
+  const ArrowAmounts& full = kArrowHeldStep;
+  const ArrowAmounts scaled = {full.fly * share, full.climb * share, full.turn * share,
+                               full.eyeTurnRequest * share, static_cast<GLfloat>(full.pan * share)};
+  arrowAction(key, modifiers, scaled);
+}
+
 void heldMotionStep(const HeldKeys& keys) {
   bool moved = false;
   for (int key : kArrowKeys) {

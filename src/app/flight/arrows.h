@@ -48,6 +48,11 @@ extern const ArrowAmounts kArrowHeldStep;
 // (app/CNoticeBoard.h).
 void arrowAction(int key, int modifiers, const ArrowAmounts& amounts);
 
+// A share (0 .. 1) of one held step of `key` with `modifiers`, through arrowAction: a stick pushed
+// that far, so that every rule of the arrows holds for it, and one pushed all the way moves as
+// fast as the held arrow does.
+void arrowShare(int key, int modifiers, double share);
+
 // Each arrow of `keys` held past the hold delay does its step of motion, with the modifiers held
 // now.
 void heldMotionStep(const HeldKeys& keys);

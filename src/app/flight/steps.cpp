@@ -7,17 +7,13 @@
 #include <GL/glut.h>
 
 #include "app/flight/CDemoFlight.h"
-#include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/CPace.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
-#include "app/flight/flightclock.h"
-#include "app/flight/padmotion.h"
+#include "app/flight/soundfeed.h"
 #include "app/platform/clock.h"
-#include "app/platform/sound.h"
 #include "app/platform/xkeyboard.h"
-#include "app/project_main.h"
 
 namespace {
 
@@ -30,27 +26,12 @@ int gTimerRun = 0;
 
 // True while a timer is armed to look for a newly plugged pad.
 bool gWatching = false;
-PadButtonAction gPadButtonAction = nullptr;
 
 void runDueSteps(int run);
 
-bool gPaused = false;
-
 bool stepsWanted() {
-  return !gPaused && (installedAnimation() != nullptr || heldKeys().any() ||
-                      demoFlight().running() || gamepads().count() > 0);
-}
-
-// Takes up and lets go of what was plugged in or pulled out, reads the sticks, and does what each
-// button pressed since the last poll does.
-void pollPads() {
-  Gamepads& pads = gamepads();
-  pads.poll();
-  for (int i = 0; i < pads.pressCount(); i++) {
-    if (gPadButtonAction != nullptr) {
-      gPadButtonAction(pads.press(i));
-    }
-  }
+  return !paused() && (installedAnimation() != nullptr || heldKeys().any() ||
+                       demoFlight().running() || gamepads().count() > 0);
 }
 
 void watchPads(int);
@@ -91,20 +72,6 @@ void armTimer(Pace::Microseconds wait) {
   glutTimerFunc(milliseconds, runDueSteps, gTimerRun);
 }
 
-// The sound follows the rotors as they are drawn, heard from the camera.
-void feedSoundNow() {
-  const World::Position helicopter = myWorld.helicopterPosition();
-  const RotorSound::Placement placement = {
-      {static_cast<float>(xeye), static_cast<float>(yeye), static_cast<float>(zeye)},
-      {xref, yref, zref},
-      {Vx, Vy, Vz},
-      {static_cast<float>(helicopter.x), static_cast<float>(helicopter.y),
-       static_cast<float>(helicopter.z)}};
-  // Paused, the rotors stand as far as the ear goes: the sound falls to silence, and rises again
-  // from it when the steps go on.
-  feedSound(gPaused ? 0.0 : FlightState::rotorSpeed(), placement);
-}
-
 void runDueSteps(int run) {
   if (run != gTimerRun || !gRunning) {
     return;
@@ -124,24 +91,6 @@ void runDueSteps(int run) {
     endRun();
   }
 }
-
-// The installed animation has changed from `before` to `after`.
-void animationChanged(AnimationStep before, AnimationStep after) {
-  if (after == nullptr && before != nullptr) {
-    // The rotors stop turning (landed, or Reset): the sound falls to silence, as no step will
-    // feed it until the next take-off.
-    feedSoundNow();
-  }
-  if (stepsWanted()) {
-    wakeSteps();
-  } else {
-    // Nothing left to step: the next animation starts a new run, due at once.
-    endRun();
-  }
-}
-
-// The loop is told of every change of the installed animation from the start.
-const bool gListening = (onAnimationChanged(animationChanged), true);
 
 // Brings the held arrows in line with the keyboard as X has it now: an arrow X has up is released
 // (its release went to another window, which had the focus), and the modifiers are the ones held
@@ -175,17 +124,30 @@ DemoFlight& demoFlight() {
 
 void wakeSteps() {
   if (!gRunning && stepsWanted()) {
-    // A new run: its first step is due at once.
-    gRunning = true;
-    gPace.start(microsecondClock());
-    gTimerRun++;
-    armTimer(0);
+    flightChanged();
   }
 }
 
-Gamepads& gamepads() {
-  static Gamepads pads;
-  return pads;
+void flightChanged() {
+  if (stepsWanted()) {
+    if (!gRunning) {
+      // A new run: its first step is due at once.
+      gRunning = true;
+      gPace.start(microsecondClock());
+      gTimerRun++;
+      glutTimerFunc(0, runDueSteps, gTimerRun);
+    }
+    return;
+  }
+  if (gRunning) {
+    // The timer armed for the run under way finds it over and does nothing; the pads' buttons are
+    // still looked at (Start resumes).
+    gTimerRun++;
+    endRun();
+  }
+  // The rotors stopped (landed, Reset) or paused: the sound falls to silence at once, as no step
+  // will feed it until the next run.
+  feedSoundNow();
 }
 
 void startGamepads(double deadZone) {
@@ -195,13 +157,9 @@ void startGamepads(double deadZone) {
   }
 }
 
-void onPadButton(PadButtonAction action) {
-  gPadButtonAction = action;
-}
-
 void runStep() {
   pollPads();
-  if (gPaused) {
+  if (paused()) {
     // Paused, by a pad's Start in this very poll (the loop runs no step while paused otherwise):
     // nothing more moves in this step.
     return;
@@ -222,32 +180,5 @@ void runStep() {
     installedAnimation()();
   }
   heldMotionStep(keys);
-  padMotionStep(gamepads().sticks());
-}
-
-bool paused() {
-  return gPaused;
-}
-
-void togglePause() {
-  setPaused(!gPaused);
-}
-
-void setPaused(bool pause) {
-  if (pause == gPaused) {
-    return;
-  }
-  gPaused = pause;
-  if (pause) {
-    holdFlightClock();
-    // The timer armed for the run under way finds it over and does nothing; the pads' buttons
-    // are still looked at (Start resumes).
-    gTimerRun++;
-    endRun();
-    feedSoundNow();
-  } else {
-    releaseFlightClock();
-    wakeSteps();
-  }
-  glutPostRedisplay();
+  stepPadSticks();
 }

@@ -1,10 +1,10 @@
-// The right-button pop-up menu: Reset, the lights, Quit.
+// The right-button pop-up menu: its entries (Reset, the lights, Quit), each an input of the table
+// of controls, and its window drawn again once it shows.
 #include "app/input/menu.h"
 
 #include <GL/glut.h>
 
-#include "app/flight/CFlightState.h"
-#include "app/platform/window.h"
+#include "app/input/dispatch.h"
 #include "app/project_main.h"
 
 namespace {
@@ -53,19 +53,12 @@ void menu() {
 }
 
 void mainMenu(GLint option) {
-  switch (option) {
-    case kMenuReset:
-      FlightState::reset();
-      break;
-    case kMenuLights:
-      myWorld.switchLighting(myWorld.lightsOn == 0);
-      break;
-    case kMenuQuit:
-      quit();
-    default:
-      break;
+  const FoundControl found = findControl(InputDevice::kMenuEntry, option);
+  if (found.row == nullptr) {
+    glutPostRedisplay();
+    return;
   }
-  glutPostRedisplay();
+  runControl(*found.row, *found.input, {});
 }
 
 void menuOpened() {

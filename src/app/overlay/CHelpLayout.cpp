@@ -111,7 +111,7 @@ struct Block {
 };
 
 // The control's block in a column `columnChars` wide, or one with no lines when it does not fit.
-Block blockOf(const ControlLine& control, const Form& form, int inputWidth, int columnChars) {
+Block blockOf(const Control& control, const Form& form, int inputWidth, int columnChars) {
   Block block;
   const std::string input = control.input;
   const std::string effect = form.brief ? control.brief : control.effect;
@@ -133,17 +133,18 @@ Block blockOf(const ControlLine& control, const Form& form, int inputWidth, int 
   return block;
 }
 
-// The blocks of the controls in `rows` (of kControls) for a form in a window whose text may take
+// The blocks of the controls in `rows` (of `table`) for a form in a window whose text may take
 // `innerChars` characters across; empty when one of them does not fit.
-std::vector<Block> blocksOf(const Form& form, int innerChars, const std::vector<int>& rows) {
+std::vector<Block> blocksOf(const ControlTable& table, const Form& form, int innerChars,
+                            const std::vector<int>& rows) {
   const int columnChars = (innerChars - (form.columns - 1) * kColumnsGap) / form.columns;
   int inputWidth = 0;
   for (int row : rows) {
-    inputWidth = std::max(inputWidth, static_cast<int>(std::strlen(kControls[row].input)));
+    inputWidth = std::max(inputWidth, static_cast<int>(std::strlen(table[row].input)));
   }
   std::vector<Block> blocks;
   for (int row : rows) {
-    Block block = blockOf(kControls[row], form, inputWidth, columnChars);
+    Block block = blockOf(table[row], form, inputWidth, columnChars);
     if (block.lines == 0) {
       return {};
     }
@@ -188,9 +189,10 @@ int tallestColumn(const std::vector<Block>& blocks, int count, int columns, int 
 
 }  // namespace
 
-HelpLayout::HelpLayout(int width, int height, int bottomTaken, bool padRows) {
-  for (int i = 0; i < kControlCount; i++) {
-    if (padRows || !kControls[i].pad) {
+HelpLayout::HelpLayout(const ControlTable& table, int width, int height, int bottomTaken,
+                       bool padRows) {
+  for (int i = 0; i < static_cast<int>(table.size()); i++) {
+    if (padRows || !table[i].pad) {
       rows_.push_back(i);
     }
   }
@@ -219,7 +221,7 @@ HelpLayout::HelpLayout(int width, int height, int bottomTaken, bool padRows) {
     if (chars < titleChars || lines < 2) {
       continue;
     }
-    std::vector<Block> blocks = blocksOf(form, chars, rows_);
+    std::vector<Block> blocks = blocksOf(table, form, chars, rows_);
     if (blocks.empty()) {
       continue;
     }
@@ -240,7 +242,7 @@ HelpLayout::HelpLayout(int width, int height, int bottomTaken, bool padRows) {
       if (chars < titleChars || lines < 3) {
         continue;
       }
-      std::vector<Block> blocks = blocksOf(form, chars, rows_);
+      std::vector<Block> blocks = blocksOf(table, form, chars, rows_);
       if (blocks.empty()) {
         continue;
       }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls.h"
 #include "app/overlay/COverlay.h"
 
 class HelpLayout {
@@ -27,7 +28,7 @@ class HelpLayout {
     int baseline;  // window pixels from the bottom
     std::string text;
     bool title;   // the panel's title, drawn in its own colour
-    int control;  // the row of kControls the line belongs to, or -1 (the title, the last line)
+    int control;  // the row of the table the line belongs to, or -1 (the title, the last line)
   };
 
   // Pixels from the window's edge to the panel, and from the panel's edge to its text: the usual
@@ -41,8 +42,9 @@ class HelpLayout {
 
   // The panel in the top left corner of a window of `width` x `height` pixels whose bottom
   // `bottomTaken` pixels are kept free (for the status line). It lists the rows of the table of
-  // controls in their order, a gamepad's rows (ControlLine::pad) only when `padRows`.
-  HelpLayout(int width, int height, int bottomTaken = 0, bool padRows = false);
+  // controls `table` in their order, a gamepad's rows (Control::pad) only when `padRows`.
+  HelpLayout(const ControlTable& table, int width, int height, int bottomTaken = 0,
+             bool padRows = false);
 
   const OverlayFont& font() const { return *font_; }
   // The veil behind the text, in window pixels: empty (left == right) when nothing is shown.
@@ -52,7 +54,7 @@ class HelpLayout {
   int top() const { return top_; }
   const std::vector<Line>& lines() const { return lines_; }
 
-  // How many of the controls the panel lists: kControlCount with the pad's rows, fewer without.
+  // How many of the controls the panel lists: every row with the pad's rows, fewer without.
   int controlsListed() const { return static_cast<int>(rows_.size()); }
   // How many of them are shown, the first ones listed: all unless the window is too small.
   int controlsShown() const { return controlsShown_; }
@@ -64,7 +66,7 @@ class HelpLayout {
   const OverlayFont* font_ = &Overlay::kPanelFont;
   int left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   std::vector<Line> lines_;
-  std::vector<int> rows_;  // the rows of kControls listed, in order
+  std::vector<int> rows_;  // the rows of the table listed, in order
   int controlsShown_ = 0;
   int columns_ = 1;
   bool brief_ = false;

@@ -10,14 +10,14 @@
 #include "app/overlay/framecount.h"
 #include "app/platform/CRenderScale.h"
 #include "app/project_main.h"
+#include "audio/rotorspeed.h"
 
 namespace {
 
 bool gShown = false;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegreesPerTurn = 360.0;
-constexpr double kMillisecondsPerMinute = 60.0 * 1000.0;
+constexpr double kDegreesPerTurn = rotorspeed::kDegreesPerTurn;
 
 }  // namespace
 
@@ -46,8 +46,8 @@ StatusLine::Reading StatusLine::read() {
     heading += kDegreesPerTurn;
   }
   r.heading = heading;
-  // The rotor speed is in degrees of rotor turn a millisecond, 0 while nothing turns the rotors.
-  r.rotorRpm = FlightState::rotorSpeed() * kMillisecondsPerMinute / kDegreesPerTurn;
+  // 0 while nothing turns the rotors, and while paused, as the sound has it.
+  r.rotorRpm = rotorspeed::rpm(FlightState::rotorSpeed());
   const FrameRate& rate = lastSecondFrameRate();
   r.rateKnown = rate.known();
   r.framesPerSecond = rate.perSecond();

@@ -1,7 +1,6 @@
 #include "app/overlay/helppanel.h"
 
-#include "app/controls.h"
-#include "app/flight/steps.h"
+#include "app/flight/padpolling.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CHelpLayout.h"
 #include "app/overlay/COverlay.h"
@@ -23,18 +22,18 @@ void toggleHelp() {
   gShown = !gShown;
 }
 
-bool helpListsRow(int row) {
-  return !kControls[row].pad || gamepads().count() > 0;
+bool helpListsRow(const Control& row) {
+  return !row.pad || gamepads().count() > 0;
 }
 
-void drawHelpPanel() {
+void drawHelpPanel(const ControlTable& table) {
   const Overlay overlay;
   // The status line and the demo's line keep the bottom of the window (the frame draws them
   // there, in that order): the panel stays above them. A notice, there for a moment, may cover it.
   const int taken = (StatusLine::shown() ? StatusLine::veilHeight() : 0) +
                     (DemoLine::shown() ? DemoLine::height() : 0);
   // A gamepad's rows only while one is plugged in.
-  const HelpLayout layout(overlay.width(), overlay.height(), taken, gamepads().count() > 0);
+  const HelpLayout layout(table, overlay.width(), overlay.height(), taken, gamepads().count() > 0);
   if (layout.lines().empty()) {
     return;
   }

@@ -228,6 +228,50 @@ bool ArrowKeysNow::isDown(int glutKey) const {
   }
 }
 
+namespace {
+
+struct QueuedRelease {
+  KeyCode codes[2];
+  bool found;
+};
+
+// XCheckIfEvent's look at one queued event: never taken, only noted.
+Bool noteArrowRelease(Display* /*dpy*/, XEvent* event, XPointer arg) {
+  auto* look = reinterpret_cast<QueuedRelease*>(arg);
+  if (event->type == KeyRelease) {
+    for (const KeyCode code : look->codes) {
+      if (code != 0 && event->xkey.keycode == code) {
+        look->found = true;
+      }
+    }
+  }
+  return False;
+}
+
+}  // namespace
+
+bool arrowReleaseQueued(int glutKey) {
+  Display* dpy = glXGetCurrentDisplay();
+  if (dpy == nullptr) {
+    return false;
+  }
+  const bool ArrowKeysNow::*down = glutKey == GLUT_KEY_UP      ? &ArrowKeysNow::up
+                                   : glutKey == GLUT_KEY_DOWN  ? &ArrowKeysNow::down
+                                   : glutKey == GLUT_KEY_LEFT  ? &ArrowKeysNow::left
+                                   : glutKey == GLUT_KEY_RIGHT ? &ArrowKeysNow::right
+                                                               : nullptr;
+  for (const ArrowKeys& arrow : kArrowKeySyms) {
+    if (arrow.down == down) {
+      QueuedRelease look = {
+          {XKeysymToKeycode(dpy, arrow.keys[0]), XKeysymToKeycode(dpy, arrow.keys[1])}, false};
+      XEvent event;
+      XCheckIfEvent(dpy, &event, noteArrowRelease, reinterpret_cast<XPointer>(&look));
+      return look.found;
+    }
+  }
+  return false;
+}
+
 bool readArrowKeys(ArrowKeysNow& now) {
   Display* dpy = glXGetCurrentDisplay();
   if (dpy == nullptr) {

@@ -21,6 +21,12 @@ struct ArrowKeysNow {
 // Reads them from the server. False, with nothing read, without a display.
 bool readArrowKeys(ArrowKeysNow& now);
 
+// Whether a release of GLUT's arrow `glutKey` (its arrow key or its keypad key) waits among the
+// events the program has not handled yet: a press handled now that X has the key up already is
+// then the keyboard's last repeat before that release. Removes nothing from the queue; false
+// without a display.
+bool arrowReleaseQueued(int glutKey);
+
 // Letter keys on any layout (CLetterKeys.h): a key whose active layout gives a letter of another
 // script reaches the keyboard callback as the Latin letter it stands for, as X gives a Latin
 // layout's letters. X is asked to give that letter's text for each such key symbol, on the

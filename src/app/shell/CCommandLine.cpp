@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "app/platform/CGamepads.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
@@ -261,13 +261,13 @@ std::string CommandLine::helpText() {
       "\n"
       "Controls in the window:\n";
   std::size_t inputWidth = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    inputWidth = std::max(inputWidth, std::strlen(kControls[i].input));
+  for (const Control& control : controls()) {
+    inputWidth = std::max(inputWidth, std::strlen(control.input));
   }
-  for (int i = 0; i < kControlCount; i++) {
-    std::string input = kControls[i].input;
+  for (const Control& control : controls()) {
+    std::string input = control.input;
     input.resize(inputWidth, ' ');
-    text += "  " + input + "  " + kControls[i].effect + "\n";
+    text += "  " + input + "  " + control.effect + "\n";
   }
   text +=
       "\n"

@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "app/flight/animations.h"
+#include "app/input/controls.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CNoticeLine.h"
 #include "app/overlay/CStatusLine.h"
@@ -55,7 +56,7 @@ void display() {
   Shadow::draw(myWorld, textures);
   ScaledFrame::shared().stretch();
   if (helpShown()) {
-    drawHelpPanel();
+    drawHelpPanel(controls());
   }
   // From the window's bottom edge up: the status line, the demo's line, the newest notice.
   int bottom = 0;

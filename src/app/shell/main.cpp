@@ -1,13 +1,13 @@
 // Hoverdrift: a helicopter to take off, fly and land over a ground of coloured squares inside a
-// sky sphere. The controls are listed in kControls, src/app/controls.cpp.
+// sky sphere. The controls are listed in their table, src/app/input/controls.cpp.
 #include <GL/freeglut.h>
 
 #include <cstdio>
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/steps.h"
+#include "app/input/dispatch.h"
 #include "app/input/input.h"
-#include "app/input/padbuttons.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/sound.h"
@@ -63,12 +63,11 @@ int main(int argc, char** argv) {
   menu();
 
   glutDisplayFunc(display);
-  glutMotionFunc(pointerMoved);
-  // The key and button callbacks end the demo flight (unless they only look) and keep the held
-  // arrows, then hand over to mouseAction, keyboardAction, processSpecialKeys and mouseMotion.
-  glutMouseFunc(mouseButton);
-  glutKeyboardFunc(keyPressed);
-  glutSpecialFunc(specialKeyPressed);
+  // Each input callback finds its input in the table of controls and runs it (input/dispatch.h).
+  glutMotionFunc(mouseMotion);
+  glutMouseFunc(mouseAction);
+  glutKeyboardFunc(keyboardAction);
+  glutSpecialFunc(processSpecialKeys);
   glutSpecialUpFunc(specialKeyReleased);
   glutMenuStatusFunc(menuStatus);
   // Iconified or wholly hidden, the program pauses by itself.
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
   if (options.demo()) {
     demoFlight().start();
-    wakeSteps();
+    flightChanged();
   }
 
   glutAttachMenu(GLUT_RIGHT_BUTTON);
@@ -94,7 +93,7 @@ int main(int argc, char** argv) {
   startSound(options.muted());
   // No pad, or no joystick subsystem, is an ordinary case too: nothing is said until one is
   // plugged in.
-  listenToPadButtons();
+  listenToPads();
   startGamepads(options.deadZone());
   glutMainLoop();
   return 0;

@@ -186,7 +186,7 @@ TEST_P(AppDemoEnd, GivesControlBack) {
 }
 
 void pressQ() {
-  keyPressed('q', 0, 0);
+  keyboardAction('q', 0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"key_on_a_straight_leg", Stage::Touring, 20, pressQ, FlightPhase::Flying},
         EndCase{"key_in_a_turn", Stage::Touring, 60, pressQ, FlightPhase::Flying},
         EndCase{"key_while_landing", Stage::Landing, 10, pressQ, FlightPhase::Grounded},
-        EndCase{"function_key", Stage::Touring, 20, [] { specialKeyPressed(GLUT_KEY_F2, 0, 0); },
+        EndCase{"function_key", Stage::Touring, 20, [] { processSpecialKeys(GLUT_KEY_F2, 0, 0); },
                 FlightPhase::Flying},
         EndCase{"middle_button", Stage::Touring, 20,
-                [] { mouseButton(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10); }, FlightPhase::Flying},
+                [] { mouseAction(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10); }, FlightPhase::Flying},
         EndCase{"the_menu", Stage::Touring, 20, [] { menuStatus(GLUT_MENU_IN_USE, 10, 10); },
                 FlightPhase::Flying}),
     [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });

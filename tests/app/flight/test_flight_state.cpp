@@ -30,6 +30,27 @@ void recordChange(AnimationStep before, AnimationStep after) {
   gChanges.emplace_back(before, after);
 }
 
+// The changes recorded, as names: "none -> takeOffAnimation, ...", or "no change".
+std::string changesSeen() {
+  const auto name = [](AnimationStep step) -> std::string {
+    if (step == nullptr) {
+      return "none";
+    }
+    if (step == &takeOffAnimation) {
+      return "takeOffAnimation";
+    }
+    if (step == &flyingAnimation) {
+      return "flyingAnimation";
+    }
+    return step == &landingAnimation ? "landingAnimation" : "another step";
+  };
+  std::string text;
+  for (const auto& [before, after] : gChanges) {
+    text += (text.empty() ? "" : ", ") + name(before) + " -> " + name(after);
+  }
+  return text.empty() ? "no change" : text;
+}
+
 // A bound on the steps a phase may take to end, far beyond any: a phase that never ends fails.
 constexpr int kMostSteps = 10000;
 
@@ -145,7 +166,7 @@ TEST_F(FlightStateTable, TakeOffStartsFromEveryPhaseButFlying) {
       EXPECT_EQ(FlightState::phase(), FlightPhase::Flying);
       EXPECT_EQ(helispeed, speedBefore);
       EXPECT_EQ(height, heightBefore);
-      EXPECT_TRUE(gChanges.empty());
+      EXPECT_TRUE(gChanges.empty()) << changesSeen();
     }
   }
 }
@@ -170,7 +191,7 @@ TEST_F(FlightStateTable, LandingStartsOnlyWhileFlying) {
     } else {
       EXPECT_EQ(FlightState::phase(), start.phase);
       EXPECT_EQ(installedAnimation(), before);
-      EXPECT_TRUE(gChanges.empty());
+      EXPECT_TRUE(gChanges.empty()) << changesSeen();
     }
   }
 }

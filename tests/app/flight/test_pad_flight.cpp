@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/animations.h"
 #include "app/flight/arrows.h"
 #include "app/flight/steps.h"
-#include "app/input/padbuttons.h"
+#include "app/input/controls.h"
+#include "app/input/dispatch.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/helppanel.h"
 #include "app/project_main.h"
@@ -110,10 +110,10 @@ class AppGamepad : public ::testing::Test {
     testgl::resetState();
     apptest::resetApp();
     startGamepads(kD);
-    ASSERT_TRUE(gamepads().started());
+    ASSERT_TRUE(gamepads().started()) << SDL_GetError();
     // The test's own hold on the joystick subsystem, for its virtual pads.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    listenToPadButtons();
+    listenToPads();
   }
   void TearDown() override {
     devices_.clear();
@@ -342,7 +342,7 @@ int panelBottom() {
     beginFrame();
     myWorld.drawObject(textures);
     if (panel) {
-      drawHelpPanel();
+      apptest::drawControlsPanel();
     }
     glFinish();
     return testgl::readBack();
@@ -363,15 +363,16 @@ int panelBottom() {
 
 TEST_F(AppGamepad, TheHelpPanelListsThePadsRowsOnlyWhileAPadIsPluggedIn) {
   int padRows = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    EXPECT_EQ(helpListsRow(i), !kControls[i].pad) << kControls[i].input;
-    padRows += kControls[i].pad ? 1 : 0;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    EXPECT_EQ(helpListsRow(programControls()[i]), !programControls()[i].pad)
+        << programControls()[i].input;
+    padRows += programControls()[i].pad ? 1 : 0;
   }
   ASSERT_GT(padRows, 0);
   const int without = panelBottom();
   plug();
-  for (int i = 0; i < kControlCount; i++) {
-    EXPECT_TRUE(helpListsRow(i)) << kControls[i].input;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    EXPECT_TRUE(helpListsRow(programControls()[i])) << programControls()[i].input;
   }
   const int with = panelBottom();
   EXPECT_EQ(without - with, padRows * Overlay::kPanelFont.lineHeight);
@@ -420,7 +421,8 @@ TEST_F(AppGamepad, WithNoPadOnlyASlowLookRunsAndAPadPluggedInIsSeenStanding) {
   devices_.push_back(std::make_unique<VirtualPad>("Test Pad"));
   ::testing::internal::CaptureStdout();
   EXPECT_TRUE(testgl::pumpUntil([] { return gamepads().count() == 1; },
-                                std::chrono::milliseconds(2 * kPadWatchInterval + 500)));
+                                std::chrono::milliseconds(2 * kPadWatchInterval + 500)))
+      << gamepads().count() << " pads taken up";
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Hoverdrift: gamepad \"Test Pad\" plugged in.\n");
   from = gArmings.size();
@@ -429,13 +431,15 @@ TEST_F(AppGamepad, WithNoPadOnlyASlowLookRunsAndAPadPluggedInIsSeenStanding) {
   ASSERT_EQ(FlightState::phase(), FlightPhase::Grounded);
   devices_.back()->click(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(testgl::pumpUntil([] { return FlightState::phase() == FlightPhase::TakingOff; },
-                                std::chrono::milliseconds(1000)));
+                                std::chrono::milliseconds(1000)))
+      << "A left it " << FlightState::phaseName(FlightState::phase());
 
   // Pulled out with nothing else to step, the steps end and the slow look comes back.
   apptest::resetApp();
   devices_.clear();
   EXPECT_TRUE(
-      testgl::pumpUntil([] { return gamepads().count() == 0; }, std::chrono::milliseconds(1000)));
+      testgl::pumpUntil([] { return gamepads().count() == 0; }, std::chrono::milliseconds(1000)))
+      << gamepads().count() << " pads still taken up";
   pumpFor(100);
   from = gArmings.size();
   pumpFor(1000);
@@ -480,7 +484,8 @@ TEST_F(AppGamepad, PausedAPadsSticksMoveNothingAndStartResumes) {
   EXPECT_GT(difference(flightNow(), still), 1) << "the sticks do not fly after the pause";
   // And Start pauses again.
   pad.click(SDL_CONTROLLER_BUTTON_START);
-  EXPECT_TRUE(testgl::pumpUntil([] { return paused(); }, std::chrono::milliseconds(1000)));
+  EXPECT_TRUE(testgl::pumpUntil([] { return paused(); }, std::chrono::milliseconds(1000)))
+      << "Start did not pause again";
   setPaused(false);
 }
 

@@ -102,9 +102,9 @@ class Pause : public ::testing::Test {
 
 TEST_F(Pause, SpaceTogglesItAndItIsOffAtStart) {
   EXPECT_FALSE(paused());
-  keyPressed(kPauseKey, 0, 0);
+  keyboardAction(kPauseKey, 0, 0);
   EXPECT_TRUE(paused());
-  keyPressed(kPauseKey, 0, 0);
+  keyboardAction(kPauseKey, 0, 0);
   EXPECT_FALSE(paused());
   // Any input's pause calls the same: a second pause changes nothing.
   setPaused(true);
@@ -220,12 +220,12 @@ TEST_F(Pause, TheKeysThatFlyDoNothingButSaySoAndTheCameraStaysFree) {
   const GLfloat view = vangle;
   keyboardAction('x', 0, 0);
   EXPECT_EQ(vangle, view + 1);
-  mouseButton(kWheelForwardButton, GLUT_DOWN, 0, 0);
+  mouseAction(kWheelForwardButton, GLUT_DOWN, 0, 0);
   EXPECT_EQ(vangle, view);
   const Vec3 eyeBefore = apptest::eye();
-  mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
-  pointerMoved(140, 100);
-  mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 140, 100);
+  mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+  mouseMotion(140, 100);
+  mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 140, 100);
   EXPECT_NE(apptest::eye().x, eyeBefore.x) << "the drag did not orbit the camera";
   keyboardAction('h', 0, 0);
   EXPECT_TRUE(helpShown());

@@ -333,6 +333,7 @@ TEST_F(AppMainLoop, StepsComeAtSixtyASecondAtMostAndNeverMoreThanTheBoundAtOnce)
           [] {
             gRunStart = std::chrono::steady_clock::now();
             setAnimation(countedStep);
+            flightChanged();
           },
           [&] {
             mostBetweenFrames =
@@ -341,7 +342,12 @@ TEST_F(AppMainLoop, StepsComeAtSixtyASecondAtMostAndNeverMoreThanTheBoundAtOnce)
             return gStepTimes.size() >= 30;
           }),
       until(
-          "stop", [] { setAnimation(nullptr); }, nullptr),
+          "stop",
+          [] {
+            setAnimation(nullptr);
+            flightChanged();
+          },
+          nullptr),
       watch("stand"),
   });
   ASSERT_EQ(stuck, "");
@@ -369,10 +375,16 @@ TEST_F(AppMainLoop, TheTimerIsArmedAtMostTwiceAStepSoNothingSpinsBetweenSteps) {
           [] {
             gRunStart = std::chrono::steady_clock::now();
             setAnimation(countedStep);
+            flightChanged();
           },
           [] { return gStepTimes.size() >= 60; }),
       until(
-          "stop", [] { setAnimation(nullptr); }, nullptr),
+          "stop",
+          [] {
+            setAnimation(nullptr);
+            flightChanged();
+          },
+          nullptr),
   });
   ASSERT_EQ(stuck, "");
   const auto paceArmings = static_cast<std::size_t>(
@@ -396,9 +408,11 @@ void removingStep() {
   glutPostRedisplay();
 }
 
-// Installs `step`, then keeps the loop away long enough for many steps to be due at once.
+// Installs `step` and tells the loop, as whatever changes the flight outside a step does, then
+// keeps the loop away long enough for many steps to be due at once.
 void installAfterAStall(AnimationStep step) {
   setAnimation(step);
+  flightChanged();
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
@@ -413,7 +427,12 @@ TEST_F(AppMainLoop, AStepThatRemovesItsAnimationEndsTheBatchOfDueSteps) {
             "stall, then run", [] { installAfterAStall(removingStep); },
             [] { return installedAnimation() == nullptr || gBatchOfCall.size() >= 12; }),
         until(
-            "stop", [] { setAnimation(nullptr); }, nullptr),
+            "stop",
+            [] {
+              setAnimation(nullptr);
+              flightChanged();
+            },
+            nullptr),
         watch("stand"),
     });
     ASSERT_EQ(stuck, "");

@@ -31,7 +31,7 @@ inline bool pumpUntil(const std::function<bool()>& done) {
 // For SetUpTestSuite: the test window `w` of `dpy` moved away from other test programs' windows,
 // a fatal failure if X has not moved it within kDeliveryLimit.
 inline void moveAwayFromOthers(Display* dpy, Window w) {
-  ASSERT_TRUE(xprog::moveAwayFromOthers(dpy, w, kDeliveryLimit)) << "the window did not move";
+  ASSERT_TRUE(xprog::moveAwayFromOthers(dpy, w, kDeliveryLimit));
 }
 
 // For SetUp: GL and the program as each test starts from, and the window `w` of `dpy` with the

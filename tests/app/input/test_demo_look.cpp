@@ -11,12 +11,14 @@
 #include <cctype>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/steps.h"
+#include "app/input/controls.h"
 #include "app/input/input.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CHelpLayout.h"
@@ -76,13 +78,29 @@ void PrintTo(const LookCase& c, std::ostream* os) {
 
 class DemoLookInput : public DemoLook, public ::testing::WithParamInterface<LookCase> {};
 
+GLfloat gView = 0;
+apptest::Vec3 gEye{};
+
+// What the inputs of the cases act on, as it stands now: for a case whose input did nothing.
+std::string lookState() {
+  std::ostringstream out;
+  const apptest::Vec3 e = apptest::eye();
+  out << "help " << helpShown() << ", status line " << StatusLine::shown() << ", shadow "
+      << Shadow::shown() << ", muted " << soundMuted() << ", paused " << paused() << ", notice \""
+      << NoticeBoard::current(millisecondClock()) << "\", vangle " << vangle << " (was " << gView
+      << "), eye (" << e.x << ", " << e.y << ", " << e.z << ") (was (" << gEye.x << ", " << gEye.y
+      << ", " << gEye.z << ")), screenshots " << (access("hoverdrift-001.png", F_OK) == 0)
+      << (access("hoverdrift-002.png", F_OK) == 0);
+  return out.str();
+}
+
 TEST_P(DemoLookInput, ActsWhileTheDemoFliesWithoutEndingIt) {
   ASSERT_NO_FATAL_FAILURE(demoTouring());
   const LookCase& c = GetParam();
   c.input();
   // p saves the frame the next display draws.
   display();
-  EXPECT_TRUE(c.acted()) << "the input did not do what it does";
+  EXPECT_TRUE(c.acted()) << "the input did not do what it does: " << lookState();
   EXPECT_TRUE(demoFlight().running()) << "the demo ended";
   // And it flies on.
   const apptest::Vec3 before = apptest::helicopterPosition();
@@ -90,21 +108,19 @@ TEST_P(DemoLookInput, ActsWhileTheDemoFliesWithoutEndingIt) {
     runStep();
   }
   const apptest::Vec3 after = apptest::helicopterPosition();
-  EXPECT_TRUE(after.x != before.x || after.z != before.z) << "the demo stood still";
+  EXPECT_TRUE(after.x != before.x || after.z != before.z)
+      << "the demo stood still at (" << after.x << ", " << after.y << ", " << after.z << ")";
 }
-
-GLfloat gView = 0;
-apptest::Vec3 gEye{};
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DemoLookInput,
     ::testing::Values(
-        LookCase{"h", [] { keyPressed('h', 0, 0); }, [] { return helpShown(); }},
-        LookCase{"F1", [] { specialKeyPressed(GLUT_KEY_F1, 0, 0); }, [] { return helpShown(); }},
-        LookCase{"I", [] { keyPressed('I', 0, 0); }, [] { return StatusLine::shown(); }},
-        LookCase{"s", [] { keyPressed('s', 0, 0); }, [] { return Shadow::shown(); }},
-        LookCase{"m", [] { keyPressed('m', 0, 0); }, [] { return soundMuted(); }},
-        LookCase{"p", [] { keyPressed('p', 0, 0); },
+        LookCase{"h", [] { keyboardAction('h', 0, 0); }, [] { return helpShown(); }},
+        LookCase{"F1", [] { processSpecialKeys(GLUT_KEY_F1, 0, 0); }, [] { return helpShown(); }},
+        LookCase{"I", [] { keyboardAction('I', 0, 0); }, [] { return StatusLine::shown(); }},
+        LookCase{"s", [] { keyboardAction('s', 0, 0); }, [] { return Shadow::shown(); }},
+        LookCase{"m", [] { keyboardAction('m', 0, 0); }, [] { return soundMuted(); }},
+        LookCase{"p", [] { keyboardAction('p', 0, 0); },
                  [] {
                    return access("hoverdrift-001.png", F_OK) == 0 ||
                           access("hoverdrift-002.png", F_OK) == 0;
@@ -112,35 +128,35 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"x",
                  [] {
                    gView = vangle;
-                   keyPressed('x', 0, 0);
+                   keyboardAction('x', 0, 0);
                  },
                  [] { return vangle == gView + 1; }},
         LookCase{"Z",
                  [] {
                    gView = vangle;
-                   keyPressed('Z', 0, 0);
+                   keyboardAction('Z', 0, 0);
                  },
                  [] { return vangle == gView - 1; }},
         LookCase{"Space twice",
                  [] {
-                   keyPressed(' ', 0, 0);
-                   keyPressed(' ', 0, 0);
+                   keyboardAction(' ', 0, 0);
+                   keyboardAction(' ', 0, 0);
                  },
                  [] { return !paused() && NoticeBoard::current(millisecondClock()) == "Resumed"; }},
         LookCase{"the wheel",
                  [] {
                    gView = vangle;
-                   mouseButton(kWheelForwardButton, GLUT_DOWN, 300, 300);
-                   mouseButton(kWheelForwardButton, GLUT_UP, 300, 300);
+                   mouseAction(kWheelForwardButton, GLUT_DOWN, 300, 300);
+                   mouseAction(kWheelForwardButton, GLUT_UP, 300, 300);
                  },
                  [] { return vangle == gView - 1; }},
         LookCase{"a drag",
                  [] {
                    gEye = apptest::eye();
-                   mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
-                   pointerMoved(310, 300);
-                   pointerMoved(330, 300);
-                   mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 330, 300);
+                   mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+                   mouseMotion(310, 300);
+                   mouseMotion(330, 300);
+                   mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 330, 300);
                  },
                  [] { return apptest::eye().x != gEye.x || apptest::eye().z != gEye.z; }}),
     [](const ::testing::TestParamInfo<LookCase>& i) {
@@ -170,22 +186,24 @@ TEST_P(DemoEndInput, EndsTheDemo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DemoEndInput,
-    ::testing::Values(
-        EndCase{"t", [] { keyPressed('t', 0, 0); }}, EndCase{"l", [] { keyPressed('l', 0, 0); }},
-        EndCase{"c", [] { keyPressed('C', 0, 0); }}, EndCase{"q", [] { keyPressed('q', 0, 0); }},
-        EndCase{"a click",
-                [] {
-                  mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
-                  mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
-                }},
-        EndCase{"a click that wobbles",
-                [] {
-                  mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
-                  pointerMoved(303, 297);
-                  mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 303, 297);
-                }},
-        EndCase{"the middle button", [] { mouseButton(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10); }},
-        EndCase{"the menu", [] { menuStatus(GLUT_MENU_IN_USE, 10, 10); }}),
+    ::testing::Values(EndCase{"t", [] { keyboardAction('t', 0, 0); }},
+                      EndCase{"l", [] { keyboardAction('l', 0, 0); }},
+                      EndCase{"c", [] { keyboardAction('C', 0, 0); }},
+                      EndCase{"q", [] { keyboardAction('q', 0, 0); }},
+                      EndCase{"a click",
+                              [] {
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
+                              }},
+                      EndCase{"a click that wobbles",
+                              [] {
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+                                mouseMotion(303, 297);
+                                mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 303, 297);
+                              }},
+                      EndCase{"the middle button",
+                              [] { mouseAction(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10); }},
+                      EndCase{"the menu", [] { menuStatus(GLUT_MENU_IN_USE, 10, 10); }}),
     [](const ::testing::TestParamInfo<EndCase>& i) {
       std::string name;
       for (const char* p = i.param.name; *p != '\0'; p++) {
@@ -196,19 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DemoLook, AClickEndsTheDemoOnlyOnceItIsLetGo) {
   ASSERT_NO_FATAL_FAILURE(demoTouring());
-  mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+  mouseAction(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
   EXPECT_TRUE(demoFlight().running()) << "a press may yet be a drag";
-  mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
+  mouseAction(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
   EXPECT_FALSE(demoFlight().running());
 }
 
 TEST_F(DemoLook, WhilePausedAKeyThatFliesLeavesTheDemoPausedAndSaysSo) {
   ASSERT_NO_FATAL_FAILURE(demoTouring());
-  keyPressed(' ', 0, 0);
-  keyPressed('t', 0, 0);
+  keyboardAction(' ', 0, 0);
+  keyboardAction('t', 0, 0);
   EXPECT_TRUE(demoFlight().running());
   EXPECT_EQ(NoticeBoard::current(millisecondClock()), "Paused: Space resumes");
-  keyPressed(' ', 0, 0);
+  keyboardAction(' ', 0, 0);
   EXPECT_TRUE(demoFlight().running());
   EXPECT_FALSE(paused());
 }
@@ -256,12 +274,24 @@ TEST_F(DemoLook, WhileItFliesALineNearTheBottomSaysSoAndGoesWithIt) {
   EXPECT_LT(band.highest, DemoLine::height());
   EXPECT_NEAR((band.left + band.right) / 2.0, testgl::kWindowSize / 2.0, 1.0);
 
-  // Above the status line, when that is shown.
-  demoFlight().start();
+  // Above the status line, when that is shown. A second of drawing that closes between the two
+  // frames changes the line's frames a second, a change inside the status line that is not the
+  // demo line's: a pair whose status line reads otherwise in its second frame is drawn again, a
+  // few times at most (on a loaded machine a frame takes a good part of a second).
   StatusLine::toggle();
-  const testgl::Image lined = frameNow();
-  demoFlight().stop();
-  const Band above = changed(lined, frameNow());
+  constexpr int kTries = 5;
+  testgl::Image lined, without;
+  for (int i = 0; i < kTries; i++) {
+    demoFlight().start();
+    lined = frameNow();
+    const std::string reading = StatusLine::text(StatusLine::read());
+    demoFlight().stop();
+    without = frameNow();
+    if (StatusLine::text(StatusLine::read()) == reading) {
+      break;
+    }
+  }
+  const Band above = changed(lined, without);
   EXPECT_EQ(above.lowest, StatusLine::veilHeight() + DemoLine::kMargin)
       << testgl::savePng(lined, "demo_line_above_status");
 }
@@ -273,13 +303,13 @@ TEST_F(DemoLook, TheHelpPanelKeepsAboveTheDemosLine) {
   for (const int height : {200, 300, 400}) {
     SCOPED_TRACE(height);
     glViewport(0, 0, testgl::kWindowSize, height);
-    const HelpLayout layout(testgl::kWindowSize, height,
+    const HelpLayout layout(programControls(), testgl::kWindowSize, height,
                             StatusLine::veilHeight() + DemoLine::height());
     EXPECT_GE(layout.bottom(), StatusLine::veilHeight() + DemoLine::height());
     static int gHeight = 0;
     gHeight = height;
     // The panel as drawn: its glyphs above the two lines.
-    for (const auto& g : testgl::captureGlyphs(drawHelpPanel)) {
+    for (const auto& g : testgl::captureGlyphs(apptest::drawControlsPanel)) {
       EXPECT_GE(g.y - Overlay::kPanelFont.descent,
                 StatusLine::veilHeight() + DemoLine::height() - 1);
       EXPECT_LE(g.y, gHeight);

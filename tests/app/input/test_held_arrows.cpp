@@ -78,7 +78,7 @@ void pressed(int key, int x, int y) {
   if (HeldKeys::isArrow(key)) {
     gArrowPresses++;
   }
-  specialKeyPressed(key, x, y);
+  processSpecialKeys(key, x, y);
 }
 
 void released(int key, int x, int y) {
@@ -166,7 +166,7 @@ std::vector<int> holdFor(const std::vector<KeySym>& mods, const std::vector<KeyS
   }
   const int first = glutKeyOf(keys.front());
   EXPECT_TRUE(pumpUntil([&] { return heldKeys().heldSteps(first) >= steps; }))
-      << "the hold did not reach " << steps << " steps";
+      << "the hold did not reach " << steps << " steps: " << apptest::heldArrows();
   // No step runs between this look and the release: the counts are the hold's length.
   std::vector<int> held;
   for (KeySym k : keys) {
@@ -183,7 +183,8 @@ void letGo(const std::vector<KeySym>& mods, const std::vector<KeySym>& keys) {
   for (KeySym m : mods) {
     keyEvent(m, false);
   }
-  EXPECT_TRUE(pumpUntil([] { return !heldKeys().any(); })) << "a key is still held";
+  EXPECT_TRUE(pumpUntil([] { return !heldKeys().any(); }))
+      << "a key is still held: " << apptest::heldArrows();
 }
 
 // What a press and the held steps after the delay add up to: one press, and kStepPerPress of a
@@ -200,7 +201,7 @@ class AppHold : public ::testing::Test {
     // As main installs them.
     glutSpecialFunc(pressed);
     glutSpecialUpFunc(released);
-    glutKeyboardFunc(keyPressed);
+    glutKeyboardFunc(keyboardAction);
     glutDisplayFunc(watchedDisplay);
     setUpKeyRepeat();
     init();
@@ -365,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppHold, AModifierPressedOrLetGoDuringAHoldSwitchesTheMotionAtTheNextStep) {
   flyAt({0, 4, 0});
   keyEvent(XK_Up, true);
-  ASSERT_TRUE(pumpUntil([] { return heldKeys().heldSteps(GLUT_KEY_UP) >= 40; }));
+  ASSERT_TRUE(pumpUntil([] { return heldKeys().heldSteps(GLUT_KEY_UP) >= 40; }))
+      << "held: " << apptest::heldArrows();
 
   struct Phase {
     const char* name;
@@ -378,7 +380,8 @@ TEST_F(AppHold, AModifierPressedOrLetGoDuringAHoldSwitchesTheMotionAtTheNextStep
     const Vec3 before = helicopterPosition();
     const int heldBefore = heldKeys().heldSteps(GLUT_KEY_UP);
     keyEvent(XK_Shift_L, p.shift);
-    ASSERT_TRUE(pumpUntil([&] { return heldKeys().heldSteps(GLUT_KEY_UP) >= heldBefore + 5; }));
+    ASSERT_TRUE(pumpUntil([&] { return heldKeys().heldSteps(GLUT_KEY_UP) >= heldBefore + 5; }))
+        << "UP was held " << heldBefore << " steps before; now " << apptest::heldArrows();
     const int steps = heldKeys().heldSteps(GLUT_KEY_UP) - heldBefore;
     // Every step after the change moved the new way.
     expectNear(helicopterPosition(), before + steps * p.perStep, 1e-5, "helicopter");
@@ -409,7 +412,8 @@ TEST_F(AppHold, AReleaseWhileAnotherWindowHasTheFocusStopsItToo) {
   XSetInputFocus(gDisplay, other, RevertToPointerRoot, CurrentTime);
   XSync(gDisplay, False);
   keyEvent(XK_Up, false);
-  EXPECT_TRUE(pumpUntil([] { return !heldKeys().any(); })) << "it flies on by itself";
+  EXPECT_TRUE(pumpUntil([] { return !heldKeys().any(); }))
+      << "it flies on by itself: " << apptest::heldArrows();
   EXPECT_EQ(gArrowReleases, releasesBefore) << "the release reached the window after all";
   const Vec3 stopped = helicopterPosition();
   EXPECT_GT(stopped.z, 1.0) << "the hold never moved";
@@ -439,7 +443,8 @@ TEST_P(AppSinglePress, IsStillOneUnit) {
   const Vec3 heli0 = helicopterPosition();
   const int pressesBefore = gArrowPresses;
   xprog::pressKey(gDisplay, c.key, c.mods);
-  ASSERT_TRUE(pumpUntil([&] { return gArrowPresses > pressesBefore && !heldKeys().any(); }));
+  ASSERT_TRUE(pumpUntil([&] { return gArrowPresses > pressesBefore && !heldKeys().any(); }))
+      << gArrowPresses - pressesBefore << " presses arrived; " << apptest::heldArrows();
   // Longer than the hold delay: a press that was let go never turns into a hold.
   pumpFor(std::chrono::milliseconds(700));
   expectNear(helicopterPosition(), heli0 + c.heli, 1e-6, "helicopter");

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "InputWindow.h"
+#include "app/flight/CHeldKeys.h"
+#include "app/input/input.h"
 #include "support/AppState.h"
 #include "support/GlTestWindow.h"
 #include "support/XProgram.h"
@@ -86,7 +88,8 @@ void pressArrow(KeySym key, const std::vector<KeySym>& mods) {
   }
   XSync(gDisplay, False);
   ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == before + 1; }))
-      << "the arrow key never reached the special-key callback";
+      << "the arrow key reached the special-key callback " << gArrowCalls - before
+      << " times, not once";
 }
 
 // True if the modifier `sym` sets the X modifier bit `mask`, which freeglut reads.
@@ -108,6 +111,7 @@ class AppInput : public ::testing::Test {
     ASSERT_EQ(xprog::currentInputWindow(&gDisplay, &gWindow), "");
 
     glutSpecialFunc(countedSpecial);
+    glutSpecialUpFunc(specialKeyReleased);
     glutMouseFunc(countedMouse);
     glutMotionFunc(countedMotion);
 
@@ -283,6 +287,63 @@ TEST_F(AppInput, ShiftSidewaysTurnsTheHelicopterThreeDegreesAndTheEyeTwoPointEig
              "helicopter after UP");
 }
 
+// The special-key callback called directly, as a program's own code or a test calls it: each call
+// is one press and acts, even with the arrow already held by the call before (no release came
+// between), for the keyboard has the arrow up. The calls are made inside the keyboard callback of
+// a real SHIFT+a, where GLUT answers the modifiers of that event.
+int gDirectCalls = 0;
+double gHeadingAfterCall[3] = {};
+void threeDirectLefts(unsigned char, int, int) {
+  for (int i = 0; i < 3; i++) {
+    processSpecialKeys(GLUT_KEY_LEFT, 0, 0);
+    gHeadingAfterCall[i] = apptest::headingDegrees(apptest::nose());
+  }
+  gDirectCalls++;
+}
+
+TEST_F(AppInput, ThreeDirectCallsOfAnArrowWithShiftTurnThreeTimes) {
+  flyAt({0, 4, 0});
+  glutKeyboardFunc(threeDirectLefts);
+  const int before = gDirectCalls;
+  xprog::pressKey(gDisplay, XK_a, {XK_Shift_L});
+  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; }))
+      << "SHIFT+a reached the keyboard callback " << gDirectCalls - before << " times, not once";
+  glutKeyboardFunc(nullptr);
+  EXPECT_NEAR(gHeadingAfterCall[0], 3.0, 1e-4);
+  EXPECT_NEAR(gHeadingAfterCall[1], 6.0, 1e-4);
+  EXPECT_NEAR(gHeadingAfterCall[2], 9.0, 1e-4);
+}
+
+// A press of an arrow the keyboard holds down, while the program holds it too, is the keyboard's
+// repeat: it adds nothing, called from anywhere.
+double gHeadingBeforeRepeat = 0, gHeadingAfterRepeat = 0;
+void oneDirectLeft(unsigned char, int, int) {
+  gHeadingBeforeRepeat = apptest::headingDegrees(apptest::nose());
+  processSpecialKeys(GLUT_KEY_LEFT, 0, 0);
+  gHeadingAfterRepeat = apptest::headingDegrees(apptest::nose());
+  gDirectCalls++;
+}
+
+TEST_F(AppInput, APressOfAnArrowTheKeyboardHoldsAddsNothing) {
+  flyAt({0, 4, 0});
+  const int arrows = gArrowCalls;
+  XTestFakeKeyEvent(gDisplay, code(XK_Left), True, CurrentTime);
+  XSync(gDisplay, False);
+  ASSERT_TRUE(pumpUntil([&] { return gArrowCalls == arrows + 1; }))
+      << "LEFT reached the special-key callback " << gArrowCalls - arrows << " times, not once";
+  glutKeyboardFunc(oneDirectLeft);
+  const int before = gDirectCalls;
+  xprog::pressKey(gDisplay, XK_a, {XK_Shift_L});
+  ASSERT_TRUE(pumpUntil([&] { return gDirectCalls == before + 1; }))
+      << "SHIFT+a reached the keyboard callback " << gDirectCalls - before << " times, not once";
+  glutKeyboardFunc(nullptr);
+  XTestFakeKeyEvent(gDisplay, code(XK_Left), False, CurrentTime);
+  XSync(gDisplay, False);
+  ASSERT_TRUE(pumpUntil([] { return !heldKeys().any(); }))
+      << "the release never arrived: " << apptest::heldArrows();
+  EXPECT_EQ(gHeadingAfterRepeat, gHeadingBeforeRepeat) << "the repeat turned the helicopter";
+}
+
 TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   const Vec3 eye0 = eye();
   const int x = 450, y = 450;
@@ -290,7 +351,8 @@ TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   const int mouseBefore = gMouseCalls;
   XTestFakeButtonEvent(gDisplay, 1, True, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return gMouseCalls == mouseBefore + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMouseCalls == mouseBefore + 1; }))
+      << "the press reached the mouse callback " << gMouseCalls - mouseBefore << " times";
   EXPECT_EQ(moving, 1);
   EXPECT_EQ(xBegin, x);
   EXPECT_EQ(yBegin, y);
@@ -298,12 +360,14 @@ TEST_F(AppInput, ALeftDragWithTheRealPointerOrbitsTheEye) {
   // Two motion events to the right: two turns of 2.1 degrees, clockwise seen from above.
   const int motionBefore = gMotionCalls;
   pointerTo(x + 7, y);
-  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 1; }))
+      << "the motion callback ran " << gMotionCalls - motionBefore << " times of 1";
   pointerTo(x + 30, y);
-  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 2; }));
+  ASSERT_TRUE(pumpUntil([&] { return gMotionCalls == motionBefore + 2; }))
+      << "the motion callback ran " << gMotionCalls - motionBefore << " times of 2";
   XTestFakeButtonEvent(gDisplay, 1, False, CurrentTime);
   XSync(gDisplay, False);
-  ASSERT_TRUE(pumpUntil([&] { return moving == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return moving == 0; })) << "moving is " << moving;
 
   EXPECT_NEAR(apptest::headingDegrees(eye()), apptest::headingDegrees(eye0) - 4.2, 1e-4);
   EXPECT_NEAR(yeye, eye0.y, 1e-5);

@@ -136,14 +136,14 @@ TEST_P(WheelNotches, DrawTheFrameTheKeysDraw) {
   }
   EXPECT_EQ(vangle, c.expectedAngle);
   const testgl::Image byKeys = programFrame();
-  EXPECT_TRUE(byWheel.rgb == byKeys.rgb)
+  EXPECT_TRUE(testgl::samePixels(byWheel, byKeys))
       << "the wheel's frame is not the keys': "
       << testgl::savePng(byWheel, std::string(c.name) + "_wheel") << " "
       << testgl::savePng(byKeys, std::string(c.name) + "_keys");
   if (c.expectedAngle == c.startAngle) {
-    EXPECT_TRUE(byWheel.rgb == before.rgb) << "the frame changed";
+    EXPECT_TRUE(testgl::samePixels(byWheel, before)) << "the frame changed";
   } else {
-    EXPECT_FALSE(byWheel.rgb == before.rgb) << "the frame did not change";
+    EXPECT_FALSE(testgl::samePixels(byWheel, before)) << "the frame did not change";
   }
 }
 

@@ -147,20 +147,23 @@ TEST_F(Notices, AKeyThatDoesNothingInThisPhaseSaysWhyAndOneThatActsSaysNothingMo
   }
 }
 
-// Presses (or a hold's steps) of an arrow with `modifiers` until one is refused; false if none is
-// within `most`.
-bool untilRefused(int key, int modifiers, const ArrowAmounts& amounts, int most) {
+// Presses (or a hold's steps) of an arrow with `modifiers` until one is refused: which one it
+// was, or where the helicopter stands after `most` accepted ones.
+testing::AssertionResult untilRefused(int key, int modifiers, const ArrowAmounts& amounts,
+                                      int most) {
   for (int i = 0; i < most; i++) {
     const apptest::Vec3 before = apptest::helicopterPosition();
     NoticeBoard::clear();
     arrowAction(key, modifiers, amounts);
     const apptest::Vec3 after = apptest::helicopterPosition();
     if (after.x == before.x && after.y == before.y && after.z == before.z) {
-      return true;
+      return testing::AssertionSuccess() << "press " << i + 1 << " was refused";
     }
     EXPECT_EQ(notice(), "") << "an accepted move said something";
   }
-  return false;
+  const apptest::Vec3 at = apptest::helicopterPosition();
+  return testing::AssertionFailure() << "all " << most << " presses moved it, to (" << at.x << ", "
+                                     << at.y << ", " << at.z << ")";
 }
 
 TEST_F(Notices, AMoveAtALimitSaysWhichLimitPressedOrHeld) {
@@ -198,7 +201,7 @@ TEST_F(Notices, AScreenshotSaysItsFullPathOrWhyItFailedInTheWindow) {
   display();
   EXPECT_EQ(notice(),
             "Screenshot saved: " + fs::canonical(folder).string() + "/hoverdrift-001.png");
-  EXPECT_TRUE(fs::exists(folder + "/hoverdrift-001.png"));
+  EXPECT_TRUE(runprog::exists(folder + "/hoverdrift-001.png"));
 
   // A working directory that has gone: nothing can be written there, not even by root, and its
   // path cannot be told either.
@@ -266,10 +269,10 @@ TEST_F(Notices, ANoticeShowsNearTheBottomAndGoesAfterTwoSecondsLeavingTheFrameAs
     late = frameBeforeTheNoticeGoes(kMargin);
   }
   ASSERT_TRUE(late) << "no frame drawn within " << kMargin << " ms in " << kTries << " tries";
-  EXPECT_TRUE(late->rgb == shown.rgb) << "gone too soon";
+  EXPECT_TRUE(testgl::samePixels(*late, shown)) << "gone too soon";
   setMillisecondClockOffset(NoticeBoard::kShownFor);
   const testgl::Image after = frameNow();
-  EXPECT_TRUE(after.rgb == before.rgb) << testgl::savePng(after, "notice_after");
+  EXPECT_TRUE(testgl::samePixels(after, before)) << testgl::savePng(after, "notice_after");
 }
 
 TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
@@ -281,7 +284,9 @@ TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
   // this one, and freeglut draws no covered window): what counts is that the frame is asked for.
   EXPECT_TRUE(testgl::pumpUntil([&] { return !gRedisplays.empty() && gRedisplays.back() >= gone; },
                                 std::chrono::seconds(10)))
-      << "nothing asked for a frame once the notice went";
+      << "nothing asked for a frame once the notice went at " << gone
+      << " ms: " << gRedisplays.size() << " asked for, the last at "
+      << (gRedisplays.empty() ? "-" : std::to_string(gRedisplays.back())) << " ms";
   EXPECT_EQ(notice(), "");
 }
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "app/overlay/CGlyphTexture.h"
 #include "app/overlay/CHelpLayout.h"
 #include "app/overlay/COverlay.h"
@@ -35,22 +34,6 @@
 
 namespace {
 
-// Resizes the test window through the X server, as a window manager does, and lets GLUT deliver
-// the resize to the program's reshape callback. False if it never arrived.
-bool resizeByX(int width, int height) {
-  glutReshapeFunc(reshape);
-  Display* dpy = glXGetCurrentDisplay();
-  XResizeWindow(dpy, glXGetCurrentDrawable(), width, height);
-  XSync(dpy, False);
-  return testgl::pumpUntil(
-      [&] {
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        return viewport[2] == width && viewport[3] == height;
-      },
-      std::chrono::seconds(10));
-}
-
 // Where GL puts each glyph the drawing sends (support/Feedback.h), in the overlay's units at text
 // scale `scale`: the bitmaps' raster positions at 1, the textured quads' above it, over the scale.
 std::vector<std::pair<float, float>> glyphPositions(void (*draw)(), int scale = 1) {
@@ -65,10 +48,22 @@ std::vector<std::pair<float, float>> glyphPositions(void (*draw)(), int scale = 
 }
 
 // A line's box: from its descent below the baseline to a line's height above that; the font's
-// letters lie within it.
-bool boxInside(const OverlayFont& font, float x, float baseline, int chars, int width, int height) {
-  return x >= 0 && x + chars * font.charWidth <= width && baseline - font.descent >= 0 &&
-         baseline - font.descent + font.lineHeight <= height;
+// letters lie within it. Whether it lies inside the window: the box, and the edges it crosses.
+testing::AssertionResult boxInside(const OverlayFont& font, float x, float baseline, int chars,
+                                   int width, int height) {
+  const float left = x, right = x + chars * font.charWidth;
+  const float bottom = baseline - font.descent, top = bottom + font.lineHeight;
+  const bool inside = left >= 0 && right <= width && bottom >= 0 && top <= height;
+  testing::AssertionResult result =
+      inside ? testing::AssertionSuccess() : testing::AssertionFailure();
+  result << "the box from (" << left << ", " << bottom << ") to (" << right << ", " << top
+         << ") in the " << width << " x " << height << " window";
+  if (!inside) {
+    result << " crosses" << (left < 0 ? " the left edge" : "")
+           << (right > width ? " the right edge" : "") << (bottom < 0 ? " the bottom edge" : "")
+           << (top > height ? " the top edge" : "");
+  }
+  return result;
 }
 
 struct FitCase {
@@ -99,13 +94,13 @@ class OverlayFit : public apptest::AppFixture, public ::testing::WithParamInterf
   void TearDown() override {
     holdScreenDotsPerInch(0);
     apptest::switchOffToggles();
-    EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
     apptest::resetApp();
   }
   // The case's window, resized by X, at the scale the case says.
   void resize() {
     const FitCase c = GetParam();
-    ASSERT_TRUE(resizeByX(c.width, c.height)) << "the resize never reached the program";
+    ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
     ASSERT_EQ(Overlay::textScaleFor(c.width, c.height, screenDotsPerInch()), c.scale);
     ASSERT_EQ(Overlay().scale(), c.scale);
   }
@@ -151,7 +146,7 @@ TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
     }
     // Above the status line's veil when that is shown.
     const int bottom = withLine ? StatusLine::veilHeight() : 0;
-    const auto glyphs = glyphPositions(drawHelpPanel, c.scale);
+    const auto glyphs = glyphPositions(apptest::drawControlsPanel, c.scale);
     EXPECT_GT(glyphs.size(), 0u);
     int outside = 0;
     for (const auto& g : glyphs) {
@@ -197,7 +192,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       SCOPED_TRACE(withLine ? "with the status line" : "alone");
       SCOPED_TRACE(padRows ? "with the pad's rows" : "without the pad's rows");
       const int taken = withLine ? StatusLine::veilHeight() : 0;
-      const HelpLayout layout(width, height, taken, padRows);
+      const HelpLayout layout(programControls(), width, height, taken, padRows);
       const OverlayFont& font = layout.font();
 
       // The layout: the veil and every line inside the window, the veil above the status line.
@@ -218,7 +213,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       }
 
       // Every control shown has all its words, the input's first and then the effect's.
-      std::vector<std::vector<std::string>> shownWords(kControlCount);
+      std::vector<std::vector<std::string>> shownWords(static_cast<int>(programControls().size()));
       for (const HelpLayout::Line& line : layout.lines()) {
         if (line.control >= 0) {
           for (const std::string& w : words(line.text)) {
@@ -227,27 +222,29 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
         }
       }
       int listed = 0;  // the rows listed before row i
-      for (int i = 0; i < kControlCount; i++) {
-        if (kControls[i].pad && !padRows) {
-          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " is a pad's, not listed";
+      for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+        if (programControls()[i].pad && !padRows) {
+          EXPECT_EQ(shownWords[i], std::vector<std::string>())
+              << "control " << i << " is a pad's, not listed";
           continue;
         }
         if (listed++ >= layout.controlsShown()) {
-          EXPECT_TRUE(shownWords[i].empty()) << "control " << i << " was to be left out";
+          EXPECT_EQ(shownWords[i], std::vector<std::string>())
+              << "control " << i << " was to be left out";
           continue;
         }
-        std::vector<std::string> expected = words(kControls[i].input);
+        std::vector<std::string> expected = words(programControls()[i].input);
         for (const std::string& w :
-             words(layout.brief() ? kControls[i].brief : kControls[i].effect)) {
+             words(layout.brief() ? programControls()[i].brief : programControls()[i].effect)) {
           expected.push_back(w);
         }
         EXPECT_EQ(shownWords[i], expected) << "control " << i;
       }
       EXPECT_EQ(layout.controlsListed(), listed);
       if (!padRows) {
-        EXPECT_LT(listed, kControlCount);
+        EXPECT_LT(listed, static_cast<int>(programControls().size()));
       } else {
-        EXPECT_EQ(listed, kControlCount);
+        EXPECT_EQ(listed, static_cast<int>(programControls().size()));
       }
       // With the pad's rows more may be left out than the case says of the keyboard's.
       const bool all = withLine ? c.allAboveTheLine : c.allControls;
@@ -269,7 +266,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       if (withLine != StatusLine::shown()) {
         StatusLine::toggle();
       }
-      const auto glyphs = glyphPositions(drawHelpPanel, c.scale);
+      const auto glyphs = glyphPositions(apptest::drawControlsPanel, c.scale);
       EXPECT_EQ(glyphs.size(), letters) << "glyphs were left out or added";
       for (const auto& g : glyphs) {
         EXPECT_TRUE(boxInside(font, g.first, g.second, 1, width, height))
@@ -333,12 +330,13 @@ void drawThePanelAsItWas() {
   int inputColumn = 0;
   int effectColumn = 0;
   int rows = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    if (kControls[i].pad) {
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    if (programControls()[i].pad) {
       continue;  // a gamepad's rows are listed only while one is plugged in
     }
-    inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(kControls[i].input)));
-    effectColumn = std::max(effectColumn, static_cast<int>(std::strlen(kControls[i].effect)));
+    inputColumn = std::max(inputColumn, static_cast<int>(std::strlen(programControls()[i].input)));
+    effectColumn =
+        std::max(effectColumn, static_cast<int>(std::strlen(programControls()[i].effect)));
     rows++;
   }
   const int width = 2 * 10 + (inputColumn + 2 + effectColumn) * font.charWidth;
@@ -348,14 +346,14 @@ void drawThePanelAsItWas() {
   overlay.veil(left, top - height, left + width, top);
   int baseline = top - 10 - font.lineHeight + font.descent;
   overlay.text(font, titleColour, left + 10, baseline, "Controls");
-  for (int i = 0; i < kControlCount; i++) {
-    if (kControls[i].pad) {
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    if (programControls()[i].pad) {
       continue;
     }
     baseline -= font.lineHeight;
-    overlay.text(font, Overlay::kTextColour, left + 10, baseline, kControls[i].input);
+    overlay.text(font, Overlay::kTextColour, left + 10, baseline, programControls()[i].input);
     overlay.text(font, Overlay::kTextColour, left + 10 + (inputColumn + 2) * font.charWidth,
-                 baseline, kControls[i].effect);
+                 baseline, programControls()[i].effect);
   }
 }
 
@@ -363,7 +361,7 @@ class OverlayFitDefault : public apptest::AppFixture {
  protected:
   void TearDown() override {
     apptest::switchOffToggles();
-    EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
     apptest::resetApp();
   }
 };
@@ -380,10 +378,11 @@ TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
     const testgl::Image before = testgl::readBack(GL_BACK);
     beginFrame();
     myWorld.drawObject(textures);
-    drawHelpPanel();
+    apptest::drawControlsPanel();
     const testgl::Image now = testgl::readBack(GL_BACK);
-    EXPECT_TRUE(before.rgb == now.rgb) << testgl::savePng(before, "overlay_fit_panel_as_it_was")
-                                       << " " << testgl::savePng(now, "overlay_fit_panel_now");
+    EXPECT_TRUE(testgl::samePixels(before, now))
+        << testgl::savePng(before, "overlay_fit_panel_as_it_was") << " "
+        << testgl::savePng(now, "overlay_fit_panel_now");
   }
 }
 
@@ -392,7 +391,7 @@ TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
 // drawing, where a corner it did not put back would show.
 testgl::Image overlaysOnPlain(int width, int height) {
   apptest::switchOffToggles();
-  EXPECT_TRUE(resizeByX(width, height));
+  EXPECT_TRUE(apptest::resizeByX(width, height));
   // A frame and its swap, after which Mesa's buffers have the window's new size.
   display();
   toggleHelp();
@@ -402,7 +401,7 @@ testgl::Image overlaysOnPlain(int width, int height) {
   glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  drawHelpPanel();
+  apptest::drawControlsPanel();
   StatusLine::draw();
   return testgl::readBack(GL_BACK, width, height);
 }
@@ -432,7 +431,7 @@ TEST_F(OverlayFitDefault, At4KTheOverlaysAreThoseOfFullHdEachPixelASquareOfFour)
   EXPECT_EQ(differing, 0) << testgl::savePng(fullHd, "overlay_fit_full_hd") << " "
                           << testgl::savePng(fourK, "overlay_fit_4k");
   EXPECT_EQ(apptest::stateLeftOverTheScene([] {
-              drawHelpPanel();
+              apptest::drawControlsPanel();
               StatusLine::draw();
             }),
             "");

@@ -288,6 +288,31 @@ std::vector<bool> whiteLetters(const testgl::Image& frame, int columns, int* dar
   return white;
 }
 
+// Whether the white pixels of the line's veil are the same over the sky as over the ground: if
+// not, how many differ and where the first is.
+testing::AssertionResult sameLetters(const std::vector<bool>& sky, const std::vector<bool>& ground,
+                                     int columns) {
+  if (sky == ground) {
+    return testing::AssertionSuccess();
+  }
+  if (sky.size() != ground.size()) {
+    return testing::AssertionFailure()
+           << sky.size() << " pixels over the sky, " << ground.size() << " over the ground";
+  }
+  std::size_t differ = 0, first = 0;
+  for (std::size_t i = sky.size(); i-- > 0;) {
+    if (sky[i] != ground[i]) {
+      differ++;
+      first = i;
+    }
+  }
+  return testing::AssertionFailure()
+         << differ << " of the line's " << sky.size() << " pixels differ; the first, ("
+         << first % columns << ", " << first / columns << "), is "
+         << (sky[first] ? "white" : "not white") << " over the sky and "
+         << (ground[first] ? "white" : "not white") << " over the ground";
+}
+
 // White letters on a dark veil whether the bottom of the window shows the bright sky or the
 // ground: the camera looks straight up, then straight down.
 TEST_F(StatusLineTest, TheLettersAreTheSameOverTheSkyAndOverTheGround) {
@@ -324,7 +349,8 @@ TEST_F(StatusLineTest, TheLettersAreTheSameOverTheSkyAndOverTheGround) {
     EXPECT_GT(dark, static_cast<int>(letters.back().size() - white) * 9 / 10)
         << testgl::savePng(frame, std::string("status_line_") + v.name);
   }
-  EXPECT_TRUE(letters[0] == letters[1]) << "the letters differ between the sky and the ground";
+  EXPECT_TRUE(sameLetters(letters[0], letters[1], columns))
+      << "the letters differ between the sky and the ground";
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ constexpr double kShareWithin = 1.0 / 32767 * 2;  // an axis's raw step, twice
 class GamepadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pads_.start(kD));
+    ASSERT_TRUE(pads_.start(kD)) << SDL_GetError();
     // The test's own hold on the joystick subsystem, for its virtual pads: it outlives every pad.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   }
@@ -288,7 +288,7 @@ TEST_F(GamepadsTest, TwoPadsAddUpAndTheSumIsKeptWithinTheTravel) {
 
 TEST_F(GamepadsTest, TheDeadZoneGivenAtStartIsTheOneUsedAndKeptWithinBounds) {
   pads_.stop();
-  ASSERT_TRUE(pads_.start(0.3));
+  ASSERT_TRUE(pads_.start(0.3)) << SDL_GetError();
   EXPECT_EQ(pads_.deadZone(), 0.3);
   VirtualPad& pad = plug("Test Pad");
   pads_.poll();
@@ -299,10 +299,10 @@ TEST_F(GamepadsTest, TheDeadZoneGivenAtStartIsTheOneUsedAndKeptWithinBounds) {
   pads_.poll();
   EXPECT_NEAR(pads_.sticks().leftX, 0.5, kShareWithin);
   pads_.stop();
-  ASSERT_TRUE(pads_.start(2));
+  ASSERT_TRUE(pads_.start(2)) << SDL_GetError();
   EXPECT_EQ(pads_.deadZone(), Gamepads::kMaxDeadZone);
   pads_.stop();
-  ASSERT_TRUE(pads_.start(-1));
+  ASSERT_TRUE(pads_.start(-1)) << SDL_GetError();
   EXPECT_EQ(pads_.deadZone(), 0);
 }
 
@@ -353,7 +353,7 @@ TEST_F(GamepadsTest, AGamepadsButtonsArePressesSinceTheLastPollInTheirOrder) {
 TEST_F(GamepadsTest, APressCountsOnceAfterTheSubsystemsStartedAgain) {
   for (int i = 0; i < 3; i++) {
     pads_.stop();
-    ASSERT_TRUE(pads_.start(kD));
+    ASSERT_TRUE(pads_.start(kD)) << SDL_GetError();
   }
   VirtualPad& pad = plug("Test Pad");
   pads_.poll();

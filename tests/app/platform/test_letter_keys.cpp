@@ -309,6 +309,7 @@ class Program {
 struct Seen {
   testgl::Image controls, narrower, muted;
   bool takesOff = false;
+  int rotorFrames = 0;  // how many frames after t differed from the one before, of 3 wanted
 };
 
 // Drives the four keys at their places in the layout on the server.
@@ -324,7 +325,7 @@ Seen drive(xprog::PrivateX& x, const std::map<char, std::string>& places, const 
   const testgl::Image start = program.frame();
   seen.controls = program.press(code('h'));
   const testgl::Image hidden = program.press(code('h'));
-  EXPECT_TRUE(hidden.rgb == start.rgb)
+  EXPECT_TRUE(testgl::samePixels(hidden, start))
       << "h again hides the controls: " << testgl::savePng(hidden, "letter_keys_" + name + "_h");
   seen.narrower = program.press(code('z'));
   seen.muted = program.press(code('m'));
@@ -341,6 +342,7 @@ Seen drive(xprog::PrivateX& x, const std::map<char, std::string>& places, const 
       },
       std::chrono::seconds(10), std::chrono::milliseconds(30));
   seen.takesOff = changes >= 3;
+  seen.rotorFrames = changes;
   return seen;
 }
 
@@ -358,8 +360,9 @@ class LetterKeysProgram : public ::testing::Test {
     ASSERT_EQ(x.start(), "");
     setLayout(x, "us");
     gReference = new Seen(drive(x, kUsPlaces, "us"));
-    ASSERT_TRUE(gReference->takesOff) << "t takes off on the US layout";
-    ASSERT_FALSE(gReference->controls.rgb == gReference->narrower.rgb);
+    ASSERT_TRUE(gReference->takesOff)
+        << "t takes off on the US layout: " << gReference->rotorFrames << " frames changed";
+    ASSERT_FALSE(testgl::samePixels(gReference->controls, gReference->narrower));
   }
   static void TearDownTestSuite() {
     delete gReference;
@@ -375,16 +378,16 @@ class LetterKeysProgram : public ::testing::Test {
 
   void expectAsOnTheUsLayout(const Seen& seen, const std::string& name) {
     ASSERT_NE(gReference, nullptr);
-    EXPECT_TRUE(seen.controls.rgb == gReference->controls.rgb)
+    EXPECT_TRUE(testgl::samePixels(seen.controls, gReference->controls))
         << "h shows the controls: " << testgl::savePng(seen.controls, "letter_keys_" + name + "_h")
         << " " << testgl::savePng(gReference->controls, "letter_keys_us_h");
-    EXPECT_TRUE(seen.narrower.rgb == gReference->narrower.rgb)
+    EXPECT_TRUE(testgl::samePixels(seen.narrower, gReference->narrower))
         << "z narrows the view: " << testgl::savePng(seen.narrower, "letter_keys_" + name + "_z")
         << " " << testgl::savePng(gReference->narrower, "letter_keys_us_z");
-    EXPECT_TRUE(seen.muted.rgb == gReference->muted.rgb)
+    EXPECT_TRUE(testgl::samePixels(seen.muted, gReference->muted))
         << "m mutes: " << testgl::savePng(seen.muted, "letter_keys_" + name + "_m") << " "
         << testgl::savePng(gReference->muted, "letter_keys_us_m");
-    EXPECT_TRUE(seen.takesOff) << "t takes off";
+    EXPECT_TRUE(seen.takesOff) << "t takes off: " << seen.rotorFrames << " frames changed";
   }
 };
 Seen* LetterKeysProgram::gReference = nullptr;
@@ -438,7 +441,7 @@ TEST_F(LetterKeysProgram, TheKeyOfAnotherLabelDoesNothing) {
     const testgl::Image before = program.frame();
     const testgl::Image after =
         program.press(keyPlaces(x.display()).at("AB01"), std::chrono::milliseconds(1000));
-    EXPECT_TRUE(after.rgb == before.rgb)
+    EXPECT_TRUE(testgl::samePixels(after, before))
         << testgl::savePng(after, std::string("letter_keys_") + layouts + "_other_label");
   }
 }
@@ -461,6 +464,7 @@ TEST_F(LetterKeysProgram, ALayoutSetWhileTheProgramRunsIsReadAgain) {
         return shown.rgb == gReference->controls.rgb;
       },
       std::chrono::seconds(10)))
+      << testgl::samePixels(shown, gReference->controls).message() << ": "
       << testgl::savePng(shown, "letter_keys_ru_while_running_h");
 }
 

@@ -19,6 +19,7 @@
 #include "app/platform/clock.h"
 #include "app/shell/frame.h"
 #include "support/AppState.h"
+#include "support/GlState.h"
 #include "support/GlTestWindow.h"
 
 namespace {
@@ -263,22 +264,22 @@ TEST_F(AppFlight, TheLightsEntrySwitchesTheWorldAndGlTogether) {
   for (int round = 0; round < 2; round++) {
     mainMenu(kMenuLights);
     EXPECT_EQ(myWorld.lightsOn, 1);
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(testgl::switchedOn(GL_LIGHTING));
+    EXPECT_TRUE(testgl::switchedOn(GL_LIGHT0));
     mainMenu(kMenuLights);
     EXPECT_EQ(myWorld.lightsOn, 0);
-    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(testgl::switchedOn(GL_LIGHTING));
+    EXPECT_FALSE(testgl::switchedOn(GL_LIGHT0));
   }
   // Reset turns lighting off in both; the next lights entry turns it on again.
   mainMenu(kMenuLights);
   mainMenu(kMenuReset);
   EXPECT_EQ(myWorld.lightsOn, 0);
-  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-  EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+  EXPECT_FALSE(testgl::switchedOn(GL_LIGHTING));
+  EXPECT_FALSE(testgl::switchedOn(GL_LIGHT0));
   mainMenu(kMenuLights);
   EXPECT_EQ(myWorld.lightsOn, 1);
-  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(testgl::switchedOn(GL_LIGHTING));
 }
 
 TEST_F(AppFlight, TheMenuHasItsThreeEntries) {
@@ -571,7 +572,8 @@ class AppProjection : public AppFlight, public ::testing::WithParamInterface<Fov
 
 void expectProjection(const Projection& got, const Projection& want, GLfloat vangle) {
   for (int i = 0; i < 16; i++) {
-    ASSERT_TRUE(std::isfinite(got.m[i])) << "vangle " << vangle << ", element " << i;
+    ASSERT_TRUE(std::isfinite(got.m[i]))
+        << "vangle " << vangle << ", element " << i << " is " << got.m[i];
     EXPECT_NEAR(got.m[i], want.m[i], 1e-9) << "vangle " << vangle << ", element " << i;
   }
   // A picture the right way round: x and y scale positive, perspective divide by -z.
@@ -647,7 +649,7 @@ TEST_F(AppFlight, ATakeOffFromAWideViewDrawsTheBoundsPicture) {
                 testgl::savePng(bound, "app_wide_view_bound").c_str());
   }
   EXPECT_GT(lit, 0);
-  EXPECT_TRUE(same);
+  EXPECT_TRUE(testgl::samePixels(frame, bound));
 }
 
 }  // namespace

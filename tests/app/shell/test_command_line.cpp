@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/input/controls.h"
 #include "app/shell/CCommandLine.h"
 #include "support/ProgramCommandLine.h"
 #include "support/ReadmeControls.h"
@@ -232,15 +232,16 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   for (at++; at < outLines.size() && !outLines[at].empty(); at++) {
     listed.push_back(outLines[at]);
   }
-  ASSERT_EQ(listed.size(), static_cast<std::size_t>(kControlCount)) << r.out;
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(static_cast<int>(programControls().size())))
+      << r.out;
   std::size_t widest = 0;
-  for (int i = 0; i < kControlCount; i++) {
-    widest = std::max(widest, std::string(kControls[i].input).size());
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    widest = std::max(widest, std::string(programControls()[i].input).size());
   }
-  for (int i = 0; i < kControlCount; i++) {
-    std::string input = kControls[i].input;
+  for (int i = 0; i < static_cast<int>(programControls().size()); i++) {
+    std::string input = programControls()[i].input;
     input.resize(widest, ' ');
-    EXPECT_EQ(listed[i], "  " + input + "  " + kControls[i].effect) << "control " << i;
+    EXPECT_EQ(listed[i], "  " + input + "  " + programControls()[i].effect) << "control " << i;
   }
   // And the inputs are the README's, which a reader reads: a control that is missing, added or
   // out of place in the table fails here as well as in the README's own test.

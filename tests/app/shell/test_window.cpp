@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +33,7 @@ using apptest::Changes;
 using apptest::changes;
 using apptest::programFrame;
 using apptest::programFrameOfViewport;
+using apptest::resizeByX;
 
 class AppWindow : public apptest::AppFixture {
  protected:
@@ -45,25 +44,6 @@ class AppWindow : public apptest::AppFixture {
 };
 
 // --- Resizing --------------------------------------------------------------------------------
-
-// Resizes the test window through the X server, as a user's window manager does, and lets GLUT
-// deliver the resize to the program's reshape callback. Answers false if it never arrived.
-bool resizeByX(int width, int height) {
-  glutReshapeFunc(reshape);
-  Display* dpy = glXGetCurrentDisplay();
-  XResizeWindow(dpy, glXGetCurrentDrawable(), width, height);
-  XSync(dpy, False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    glutMainLoopEvent();
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (viewport[2] == width && viewport[3] == height) {
-      return true;
-    }
-  }
-  return false;
-}
 
 struct ShapeCase {
   int width, height;
@@ -174,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Lighting, HelpPanel, ::testing::Values(false, true),
                          });
 
 TEST_F(AppWindow, ThePanelPutsBackEveryStateItTouches) {
-  EXPECT_EQ(apptest::stateLeftOverTheScene(drawHelpPanel), "");
+  EXPECT_EQ(apptest::stateLeftOverTheScene(apptest::drawControlsPanel), "");
 }
 
 // The text must read on the bright sky at the top as on the ground below it: white letters on a
@@ -288,7 +268,9 @@ TEST_P(PanelShape, ThePanelKeepsItsPlaceAndSizeWhereItFitsAndItsVeilDarkensTheSc
     EXPECT_LE(seen.fromTop, usual.fromTop);
     EXPECT_LT(seen.right, c.width - 1);
     EXPECT_LT(seen.fromTop + seen.height, c.height);
-    EXPECT_TRUE(seen.right < usual.right || seen.height < usual.height);
+    EXPECT_TRUE(seen.right < usual.right || seen.height < usual.height)
+        << "the panel reaches column " << seen.right << " and is " << seen.height
+        << " rows high, as the usual one (" << usual.right << ", " << usual.height << ")";
   }
   EXPECT_GT(seen.veil, (seen.right - seen.left + 1) * seen.height * 7 / 10);
   EXPECT_GT(seen.text, 500);
@@ -326,7 +308,7 @@ TEST_F(AppWindow, AReshapeToNoWidthOrHeightKeepsTheLastProportionsAndAFiniteProj
     GLdouble p[16];
     glGetDoublev(GL_PROJECTION_MATRIX, p);
     for (int i = 0; i < 16; i++) {
-      EXPECT_TRUE(std::isfinite(p[i])) << "element " << i;
+      EXPECT_TRUE(std::isfinite(p[i])) << "element " << i << " is " << p[i];
     }
     // The last shape's perspective: p[0] = p[5] / aspect.
     EXPECT_NEAR(p[0] * 1.5, p[5], 1e-9);
@@ -365,7 +347,7 @@ TEST_F(AppWindow, AScreenshotHoldsTheFramesPixelsInTheFirstFreeNumber) {
   ASSERT_EQ(error, "");
   EXPECT_EQ(saved.width, testgl::kWindowSize);
   EXPECT_EQ(saved.height, testgl::kWindowSize);
-  EXPECT_TRUE(saved.rgb == frame.rgb) << "the screenshot's pixels are not the frame's";
+  EXPECT_TRUE(testgl::samePixels(saved, frame)) << "the screenshot's pixels are not the frame's";
 
   EXPECT_EQ(saveScreenshot(dir, testgl::kWindowSize, testgl::kWindowSize, error),
             dir + "/hoverdrift-003.png");
@@ -455,7 +437,7 @@ TEST_F(AppWindow, AScreenshotOfAWindowOfOddWidthHoldsExactlyItsPixels) {
     ASSERT_EQ(error, "");
     EXPECT_EQ(saved.width, c.width);
     EXPECT_EQ(saved.height, c.height);
-    EXPECT_TRUE(saved.rgb == frame.rgb)
+    EXPECT_TRUE(testgl::samePixels(saved, frame))
         << "the screenshot's pixels are not the frame's: " << testgl::savePng(frame, "odd_" + name);
   }
   EXPECT_TRUE(resizeByX(testgl::kWindowSize, testgl::kWindowSize));
