@@ -25,7 +25,7 @@
 // What it costs: in the first trial, the frames drawn the slower way, at most the other way's
 // three blocks (12 frames); later, one block of frames the other way (kFramesPerBlock, more for
 // short frames, kLeastBlockMilliseconds of them) in at least kFramesBetweenComparisons frames and
-// kSecondsBetweenComparisons seconds (at most 4 % of the frames, 2 % at 60 frames a second); and a
+// kSecondsBetweenComparisons seconds (at most 4 % of the frames at any frame rate); and a
 // wait for each timed frame's end, which the swap makes anyway.
 //
 // Why it cannot be tipped by a busy moment: in the first trial the blocks alternate in the order
@@ -72,7 +72,7 @@ class HandOverTrial {
   // Through the run: a comparison (a block the way kept, one the other way, one the way kept)
   // begins once at least this many frames and seconds have gone since the last one ended.
   static constexpr int kFramesBetweenComparisons = 100;
-  static constexpr double kSecondsBetweenComparisons = 2.0;
+  static constexpr double kSecondsBetweenComparisons = 1.5;
   // A comparison's block takes at least kFramesPerBlock frames and, where frames are short, as
   // many more as make kLeastBlockMilliseconds (a block of four 6 ms frames is one moment of the
   // machine's: its median swings by a fifth from block to block), at most kMostFramesPerBlock.
@@ -84,7 +84,7 @@ class HandOverTrial {
   // while nothing moves) is dropped and begun again: its blocks would not be beside each other.
   static constexpr double kLongestGapSeconds = 0.5;
   // The pairs a decision reads: the most recent ones, at least kLeastPairs of them.
-  static constexpr int kRecentPairs = 9;
+  static constexpr int kRecentPairs = 11;
   static constexpr int kLeastPairs = 5;
   // The least gain of the median pair that switches the way (0.03: 3 %), and how many standard
   // errors of that median, from the pairs' spread, it must lie beyond.
