@@ -19,7 +19,7 @@ const OverlayFont Overlay::kTightFont = {GLUT_BITMAP_8_BY_13, 8, 13, 2};
 const GLfloat Overlay::kTextColour[3] = {1.0f, 1.0f, 1.0f};
 
 namespace {
-// The window the overlays' text is drawn for at scale 1, and the density it is drawn for.
+// The window the overlays' text is drawn for at scale 1 (the density's is kDefaultDotsPerInch).
 constexpr double kScaleOneWidth = 1920, kScaleOneHeight = 1080;
 }  // namespace
 
@@ -34,24 +34,7 @@ int Overlay::textScaleFor(int width, int height, double dotsPerInch) {
 Overlay::Overlay() {
   glGetIntegerv(GL_VIEWPORT, viewport_);
   scale_ = textScaleFor(viewport_[2], viewport_[3], screenDotsPerInch());
-  begin();
-}
 
-Overlay::Overlay(int scale) {
-  glGetIntegerv(GL_VIEWPORT, viewport_);
-  scale_ = std::clamp(scale, 1, kMostTextScale);
-  begin();
-}
-
-int Overlay::across(int x) const {
-  return x >= width() ? viewport_[2] : x * scale_;
-}
-
-int Overlay::up(int y) const {
-  return y >= height() ? viewport_[3] : y * scale_;
-}
-
-void Overlay::begin() {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
@@ -77,6 +60,14 @@ Overlay::~Overlay() {
   glPopMatrix();
   glPopClientAttrib();
   glPopAttrib();
+}
+
+int Overlay::across(int x) const {
+  return x >= width() ? viewport_[2] : x * scale_;
+}
+
+int Overlay::up(int y) const {
+  return y >= height() ? viewport_[3] : y * scale_;
 }
 
 void Overlay::veil(int left, int bottom, int right, int top) const {

@@ -45,8 +45,6 @@ class Overlay {
 
   // The text scale at the window's size and the screen's density (screenDotsPerInch).
   Overlay();
-  // At a scale of the caller's, 1 to kMostTextScale (the tests draw at each).
-  explicit Overlay(int scale);
   ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
@@ -87,7 +85,6 @@ class Overlay {
   // Window pixels of a coordinate in the overlay's units across and up.
   int across(int x) const;
   int up(int y) const;
-  void begin();
 
   GLint viewport_[4];
   int scale_ = 1;
