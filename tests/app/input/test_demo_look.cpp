@@ -241,9 +241,10 @@ testgl::Image frameNow() {
 struct Band {
   int count = 0, lowest = 1 << 30, highest = -1, left = 1 << 30, right = -1;
 };
-Band changed(const testgl::Image& a, const testgl::Image& b) {
+// The pixels that differ between `a` and `b`, in the rows from `fromRow` up.
+Band changed(const testgl::Image& a, const testgl::Image& b, int fromRow = 0) {
   Band band;
-  for (int y = 0; y < a.height; y++) {
+  for (int y = fromRow; y < a.height; y++) {
     for (int x = 0; x < a.width; x++) {
       if (!std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y))) {
         band.count++;
@@ -274,24 +275,14 @@ TEST_F(DemoLook, WhileItFliesALineNearTheBottomSaysSoAndGoesWithIt) {
   EXPECT_LT(band.highest, DemoLine::height());
   EXPECT_NEAR((band.left + band.right) / 2.0, testgl::kWindowSize / 2.0, 1.0);
 
-  // Above the status line, when that is shown. A second of drawing that closes between the two
-  // frames changes the line's frames a second, a change inside the status line that is not the
-  // demo line's: a pair whose status line reads otherwise in its second frame is drawn again, a
-  // few times at most (on a loaded machine a frame takes a good part of a second).
+  // Above the status line, when that is shown. Only the rows above the status line's veil are
+  // compared: the line's frames a second may change between the two frames (a second of drawing
+  // closes), which is the status line's change, not the demo line's.
   StatusLine::toggle();
-  constexpr int kTries = 5;
-  testgl::Image lined, without;
-  for (int i = 0; i < kTries; i++) {
-    demoFlight().start();
-    lined = frameNow();
-    const std::string reading = StatusLine::text(StatusLine::read());
-    demoFlight().stop();
-    without = frameNow();
-    if (StatusLine::text(StatusLine::read()) == reading) {
-      break;
-    }
-  }
-  const Band above = changed(lined, without);
+  demoFlight().start();
+  const testgl::Image lined = frameNow();
+  demoFlight().stop();
+  const Band above = changed(lined, frameNow(), StatusLine::veilHeight());
   EXPECT_EQ(above.lowest, StatusLine::veilHeight() + DemoLine::kMargin)
       << testgl::savePng(lined, "demo_line_above_status");
 }
