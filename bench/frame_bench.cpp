@@ -883,11 +883,12 @@ int main(int argc, char** argv) {
   }
 
   if (sizes.size() > 1 && views) {
-    std::printf(
-        "\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
-        gBothWays ? "lists on, lists off, lists auto, then literal" : "lists, then literal");
+    std::printf("\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
+                gBothWays ? (gLiteral ? "lists on, lists off, lists auto, then literal"
+                                      : "lists on, lists off, lists auto")
+                          : (gLiteral ? "lists, then literal" : "lists"));
     std::printf("  %-11s", "size");
-    for (int ways = gBothWays ? 4 : 2; ways > 0; ways--) {
+    for (int ways = (gBothWays ? 3 : 1) + (gLiteral ? 1 : 0); ways > 0; ways--) {
       for (const View& view : kViews) {
         std::printf(" %9s", view.name);
       }
@@ -906,7 +907,9 @@ int main(int argc, char** argv) {
         }
       }
       for (const Result& r : bySize[k]) {
-        std::printf(" %9.2f", r.frame[kLiteral].median);
+        if (gLiteral) {
+          std::printf(" %9.2f", r.frame[kLiteral].median);
+        }
       }
       std::printf(" %9.2f\n", bySize[k].front().frame[kEmpty].median);
     }
