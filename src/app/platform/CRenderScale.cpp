@@ -34,6 +34,7 @@ void RenderScale::setAuto() {
   above_ = 0;
   barredFrom_ = kAutoScaleCount;
   barredFor_ = 0;
+  nextBar_ = kJudgementsBarred;
 }
 
 double RenderScale::scale() const {
@@ -61,10 +62,18 @@ void RenderScale::frameDrawn(double milliseconds) {
   const double above = above_;
   above_ = 0;
   if (above > 0 && median > above * (1 - kLeastSaving)) {
-    // The step down saved nothing: back up, and no lower for a while.
+    // The step down saved nothing: back up, and no lower for a while, longer each time.
     level_--;
     barredFrom_ = level_ + 1;
-    barredFor_ = kJudgementsBarred;
+    barredFor_ = nextBar_;
+    nextBar_ = std::min(2 * nextBar_, kMostJudgementsBarred);
+  } else if (above > 0) {
+    // The step down paid: the next one that does not is barred for the shortest while again.
+    nextBar_ = kJudgementsBarred;
+    if (median > kPaceMilliseconds && level_ + 1 < std::min(barredFrom_, kAutoScaleCount)) {
+      level_++;
+      above_ = median;
+    }
   } else if (median > kPaceMilliseconds && level_ + 1 < std::min(barredFrom_, kAutoScaleCount)) {
     level_++;
     above_ = median;

@@ -17,7 +17,9 @@
 // the smaller scene saves (docs/performance.md). So a step down is judged against the scale it
 // left: when its frames are not at least kLeastSaving shorter, the scale goes back up and the
 // scales below stay out of reach for kJudgementsBarred judgements, after which a step down is
-// tried again (the machine may have changed).
+// tried again (the machine may have changed); each try that saves nothing again doubles that
+// wait, up to kMostJudgementsBarred (some five minutes of frames at 4K under llvmpipe), so that
+// a machine where no lower scale pays spends ever fewer frames finding it out again.
 //
 // No GL, no clock: the shell hands it each frame's time.
 #ifndef HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H
@@ -48,6 +50,7 @@ class RenderScale {
   // those of the scale it left; otherwise the scales below stay barred for this many judgements.
   static constexpr double kLeastSaving = 0.05;
   static constexpr int kJudgementsBarred = 20;
+  static constexpr int kMostJudgementsBarred = 20 * 32;
 
   // The program's one (the shell sets it from the command line).
   static RenderScale& shared();
@@ -87,6 +90,7 @@ class RenderScale {
   double above_ = 0;
   int barredFrom_ = kAutoScaleCount;  // levels from this one down are out of reach
   int barredFor_ = 0;                 // judgements left until they are not
+  int nextBar_ = kJudgementsBarred;   // how long the next step down that saves nothing bars
 };
 
 #endif  // HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H

@@ -135,15 +135,15 @@ TEST(RenderScale, AFewSlowFramesDoNotMoveIt) {
 }
 
 // Where the copy and the stretch cost more than the smaller scene saves (a software rasteriser at
-// 4K), a step down is undone at once, and tried again only now and then: the frames stay at 1 but
-// for a small share of them.
+// 4K), a step down is undone at once, and tried again only now and then, ever more rarely: the
+// frames stay at 1 but for a small share of them.
 TEST(RenderScale, AStepDownThatSavesNothingIsUndoneAndTriedOnlyNowAndThen) {
   // 42 ms at 1; below it 20 ms of copy and stretch besides the smaller scene: 51 ms at 0.875.
   const Machine machine{6, 36};
   const auto time = [&](double s, int) { return machine.at(s) + (s < 1 ? 20.0 : 0.0); };
   RenderScale scale;
   scale.setAuto();
-  const std::vector<double> scales = run(scale, 20000, time);
+  const std::vector<double> scales = run(scale, 60000, time);
   EXPECT_EQ(scale.scale(), 1.0);
   long below = 0;
   for (const double s : scales) {
@@ -152,7 +152,23 @@ TEST(RenderScale, AStepDownThatSavesNothingIsUndoneAndTriedOnlyNowAndThen) {
   }
   const double share = static_cast<double>(below) / static_cast<double>(scales.size());
   EXPECT_GT(share, 0.0) << "tried again now and then";
-  EXPECT_LT(share, 0.06);
+  EXPECT_LT(share, 0.02);
+  // Ever more rarely: each try that saves nothing doubles the wait before the next, up to a most.
+  std::vector<std::size_t> tries;
+  for (std::size_t f = 1; f < scales.size(); f++) {
+    if (scales[f] < 1 && scales[f - 1] == 1) {
+      tries.push_back(f);
+    }
+  }
+  ASSERT_GE(tries.size(), 4u);
+  for (std::size_t t = 2; t < tries.size(); t++) {
+    EXPECT_GE(tries[t] - tries[t - 1], tries[t - 1] - tries[t - 2]) << "try " << t;
+  }
+  EXPECT_GT(tries[3] - tries[2], 3 * (tries[1] - tries[0]));
+  EXPECT_LE(tries.back() - tries[tries.size() - 2],
+            static_cast<std::size_t>((RenderScale::kMostJudgementsBarred + 2) *
+                                     RenderScale::kFramesJudged * 2))
+      << "the wait has a most";
   // Where the stretch is cheap, the same machine goes down to the scale that keeps the pace.
   RenderScale cheap;
   cheap.setAuto();
