@@ -18,7 +18,7 @@
 // left: when its frames are not at least kLeastSaving shorter, the scale goes back up and the
 // scales below stay out of reach for kJudgementsBarred judgements, after which a step down is
 // tried again (the machine may have changed); each try that saves nothing again doubles that
-// wait, up to kMostJudgementsBarred (some five minutes of frames at 4K under llvmpipe), so that
+// wait, up to kMostJudgementsBarred (some ten minutes of frames at 4K under llvmpipe), so that
 // a machine where no lower scale pays spends ever fewer frames finding it out again.
 //
 // No GL, no clock: the shell hands it each frame's time.
