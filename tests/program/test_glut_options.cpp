@@ -83,6 +83,16 @@ std::vector<GeometryCase> geometryCases() {
       // X reads a side into an int and wraps it round: this would be a 1 x 1 window.
       {"4294967297x1", tooLarge("4294967297x1")},
       {"99999999999999999999x5", tooLarge("99999999999999999999x5")},
+      // Past what 64 bits hold, a side read into one would wrap round too: 2^64 + 1 to 1, 2^64 to
+      // 0, 2^64 + 16384 to the largest side there is, 2^65 + 1 to 1 again.
+      {"18446744073709551615x1", tooLarge("18446744073709551615x1")},
+      {"18446744073709551616x1", tooLarge("18446744073709551616x1")},
+      {"18446744073709551617x1", tooLarge("18446744073709551617x1")},
+      {"18446744073709568000x1", tooLarge("18446744073709568000x1")},
+      {"36893488147419103233x1", tooLarge("36893488147419103233x1")},
+      {"1x18446744073709551617", tooLarge("1x18446744073709551617")},
+      {"=18446744073709551617x18446744073709551617+0+0",
+       tooLarge("=18446744073709551617x18446744073709551617+0+0")},
   };
 }
 

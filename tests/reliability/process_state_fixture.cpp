@@ -1,7 +1,9 @@
 // A program that hangs or crashes on request, for test_process_state: what the test program's
 // runners save of it must name the functions below.
 //
-//   process_state_fixture hang       waits forever in waitInTheFixture()
+//   process_state_fixture hang       waits forever in waitInTheFixture(); with
+//                                    HOVERDRIFT_TEST_LIMIT set, it saves its own backtraces near
+//                                    that limit, as every test program does (TestLimit.cpp)
 //   process_state_fixture crash      aborts in crashInTheFixture()
 //   process_state_fixture selfcrash  saves its own crashes as the GL test programs do, then traps
 //                                    (SIGILL, which no sanitizer handles) in trapInTheFixture()

@@ -1,7 +1,8 @@
 // What the test programs' runners save of a process that hangs or crashes, so that a failure
 // seen once in many runs names its cause: the state and backtraces of a program that outlives its
 // limit (runprog::run) or that a test gives up on (xprog::Child), the core's backtraces of one
-// that crashes, and a test program's own backtraces when it crashes itself. The process is
+// that crashes, and a test program's own backtraces when it crashes itself or still runs near its
+// time limit. The process is
 // process_state_fixture, which hangs or crashes in functions named for it. And the processor time
 // the tests read of a process or a thread (procstate::processorTicks).
 #include <gtest/gtest.h>
@@ -172,6 +173,43 @@ TEST(ProcessState, ACrashLeavesItsBacktraces) {
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     ADD_FAILURE() << "left behind: " << e.path();
   }
+#endif
+}
+
+// CTest ends a test at its limit without a word; a test program still running near it saves its
+// own backtraces, and runs on.
+TEST(ProcessState, ATestProgramStillRunningNearItsLimitLeavesItsBacktraces) {
+  removeSaved("process_state_fixture-");
+  // The backtraces a quarter of the limit before it: at 3 s.
+  const std::string err = testgl::outputDir() + "/process_state_own_hang.txt";
+  xprog::Child fixture;
+  ASSERT_TRUE(fixture.start({FIXTURE, "hang"}, xprog::environmentWith({"HOVERDRIFT_TEST_LIMIT=4"}),
+                            "", -1, err));
+  // gdb takes up to a minute on a busy machine.
+  EXPECT_TRUE(xprog::waitUntil(
+      [&] { return runprog::contains(runprog::readFile(err), "the backtraces are saved in"); },
+      std::chrono::seconds(90)));
+  EXPECT_FALSE(fixture.exited()) << "the fixture " << xprog::describe(fixture.status())
+                                 << " instead of running on";
+  const std::string hang = theSaved("process_state_fixture-", "-hang.txt");
+  EXPECT_TRUE(runprog::contains(hang, "waitInTheFixture"));
+  EXPECT_TRUE(runprog::contains(hang, "near its time limit"));
+  EXPECT_TRUE(runprog::contains(runprog::readFile(err), "waitInTheFixture")) << "not in its output";
+  fixture.kill();
+}
+
+// In a program built with the sanitizers an abort (a failed check of glibc's or a library's) is
+// the runtime's to report: with the defaults every sanitizer build links in, it prints the stack
+// as it does for a crash. Held in every build, not only the sanitizer round's.
+TEST(ProcessState, AnAbortInASanitizedProgramPrintsItsStack) {
+#if !defined(FIXTURE_SANITIZED)
+  GTEST_SKIP() << "ThreadSanitizer's build has no program with AddressSanitizer";
+#else
+  const std::string dir = runprog::freshFolder("process_state_sanitized_abort");
+  const runprog::Result r = runprog::run({FIXTURE_SANITIZED, "crash"}, dir);
+  EXPECT_NE(r.status, 0) << "the fixture did not abort";
+  EXPECT_TRUE(runprog::contains(r.err, "AddressSanitizer: ABRT"));
+  EXPECT_TRUE(runprog::contains(r.err, "crashInTheFixture"));
 #endif
 }
 

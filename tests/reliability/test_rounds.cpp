@@ -95,4 +95,38 @@ TEST(Rounds, TheSoaksTableCountsTheFailedRunsOfEachTest) {
   EXPECT_TRUE(runprog::contains(r.out, "Failed first runs in all: 2"));
 }
 
+// tools/soak.sh itself, for one round, on a project of the test's own laid out as the repository
+// is (its scripts in tools/ beside its CMakeLists.txt): the line of a failed round names the tests
+// that failed, not those ctest lists before them as skipped.
+TEST(Rounds, TheSoaksLineForAFailedRoundNamesTheFailedTestsAlone) {
+  ASSERT_NE(sourceDir(), "") << "HOVERDRIFT_SOURCE_DIR is not set";
+  const std::string dir = runprog::freshFolder("rounds-soak-script");
+  fs::create_directories(dir + "/tools");
+  for (const char* script : {"soak.sh", "rounds.sh", "deps.sh"}) {
+    fs::copy_file(sourceDir() + "/tools/" + script, dir + "/tools/" + script);
+  }
+  runprog::writeFile(dir + "/CMakeLists.txt",
+                     std::string("cmake_minimum_required(VERSION 3.18)\nproject(soaked NONE)\n"
+                                 "enable_testing()\n") +
+                         kPasses +
+                         "add_test(NAME is_skipped COMMAND sh -c \"exit 77\")\n"
+                         "set_tests_properties(is_skipped PROPERTIES SKIP_RETURN_CODE 77)\n"
+                         "add_test(NAME fails_always COMMAND false)\n");
+  const runprog::Result r =
+      runprog::run({"/bin/bash", "tools/soak.sh", "1"}, dir, {"HOVERDRIFT_SKIP_SANITIZE=1"},
+                   {"HOVERDRIFT_TSAN", "HOVERDRIFT_SOAK_LOAD"}, kRoundLimit);
+  EXPECT_NE(r.status, 0) << "a test failed, yet the soak passed:\n" << r.out << r.err;
+  std::string line = "(no line for the round of build)";
+  for (const std::string& l : runprog::lines(r.out)) {
+    if (runprog::contains(l, "build: ")) {
+      line = l;
+    }
+  }
+  EXPECT_EQ(line, "   build: FAILED: fails_always (see build-soak/round-1-build.log)")
+      << r.out << r.err;
+  EXPECT_TRUE(runprog::contains(runprog::readFile(dir + "/build-soak/round-1-build.log"),
+                                "is_skipped (Skipped)"))
+      << "ctest did not list the skipped test: the case shows nothing";
+}
+
 }  // namespace

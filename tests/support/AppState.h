@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -135,6 +136,25 @@ inline std::string heldArrows() {
   return (text.empty() ? std::string("no arrow held") : text) + ", modifiers " +
          std::to_string(keys.modifiers());
 }
+
+// Runs `step` until `reached` holds, `most` times at most: a state that a test waits for and
+// that never comes fails the test, saying what it waited for (`what`), instead of holding it
+// until its time limit. Answers whether it came.
+inline bool stepUntil(const std::function<bool()>& reached, const std::function<void()>& step,
+                      int most, const std::string& what) {
+  for (int i = 0; !reached(); i++) {
+    if (i == most) {
+      ADD_FAILURE() << "waited in vain for " << what << ": not there after " << most << " steps";
+      return false;
+    }
+    step();
+  }
+  return true;
+}
+
+// The spin-up of a take-off from rest takes some 250 steps (the rotor from 0.05 to 0.6 degrees a
+// millisecond, a hundredth faster each step); one that has not ended in this many never will.
+constexpr int kMostSpinUpSteps = 2500;
 
 // The shell as a menu Reset leaves it, plus what Reset does not touch: the rotor speed and height
 // of a fresh start, no drag in progress, no arrow held and no demo flight.

@@ -261,6 +261,61 @@ void onFatalSignal(int signal) {
   raise(signal);
 }
 
+// For the alarm's handler, everything made before the alarm comes. Made on first use: the alarm
+// is armed from a test program's static initialiser (TestLimit.cpp), which may run before this
+// file's own.
+struct OwnHang {
+  std::string path;
+  std::string header;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+};
+OwnHang& ownHang() {
+  static OwnHang hang;
+  return hang;
+}
+
+// As onFatalSignal, allocating nothing: the alarm may come while a thread holds malloc's lock.
+void onHang(int /*signal*/) {
+  const OwnHang& hang = ownHang();
+  const int fd = open(hang.path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return;
+  }
+  append(fd, hang.header);
+  const pid_t child = vfork();
+  if (child == 0) {
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    execv(hang.argv[0], hang.argv.data());
+    _exit(127);
+  }
+  if (child > 0) {
+    waitOrKill(child);
+  }
+  // The backtraces in the test's output too, which CTest shows of a test it ended.
+  append(STDERR_FILENO, "\n");
+  char buffer[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    append(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  append(STDERR_FILENO, "\nStill running near its time limit: the backtraces are saved in ");
+  append(STDERR_FILENO, hang.path.c_str());
+  append(STDERR_FILENO, "\n");
+}
+
+// gdb's command line for this process's threads and their backtraces, as execv takes it.
+std::vector<std::string> ownBacktraces(const std::string& gdb) {
+  std::vector<std::string> args = gdbCommand(gdb);
+  for (const char* a : {"-ex", "info threads", "-ex", "thread apply all bt", "-p"}) {
+    args.emplace_back(a);
+  }
+  args.push_back(std::to_string(getpid()));
+  return args;
+}
+
 }  // namespace
 
 bool testHasFailed() {
@@ -318,11 +373,7 @@ void saveOwnCrashes(const std::string& name) {
   }
   const std::string pid = std::to_string(getpid());
   gCrashPath = std::filesystem::absolute(outputDir() + "/" + name + "-" + pid + "-crash.txt");
-  gCrashArgs = gdbCommand(gdb);
-  for (const char* a : {"-ex", "info threads", "-ex", "thread apply all bt", "-p"}) {
-    gCrashArgs.emplace_back(a);
-  }
-  gCrashArgs.push_back(pid);
+  gCrashArgs = ownBacktraces(gdb);
   gCrashArgv.clear();
   for (std::string& a : gCrashArgs) {
     gCrashArgv.push_back(a.data());
@@ -340,6 +391,31 @@ void saveOwnCrashes(const std::string& name) {
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
+}
+
+void saveOwnHang(const std::string& name, unsigned seconds) {
+  const std::string gdb = findGdb();
+  if (gdb.empty()) {
+    return;
+  }
+  OwnHang& hang = ownHang();
+  const std::string pid = std::to_string(getpid());
+  hang.path = std::filesystem::absolute(outputDir() + "/" + name + "-" + pid + "-hang.txt");
+  hang.header = "Process " + pid + " (" + name + ") still running " + std::to_string(seconds) +
+                " s after it started, near its time limit; gdb's backtraces of it:\n";
+  hang.args = ownBacktraces(gdb);
+  hang.argv.clear();
+  for (std::string& a : hang.args) {
+    hang.argv.push_back(a.data());
+  }
+  hang.argv.push_back(nullptr);
+  allowTracing();
+  struct sigaction action = {};
+  action.sa_handler = onHang;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  alarm(seconds);
 }
 
 long processorTicks(const std::string& statFile) {

@@ -50,6 +50,12 @@ long processorTicks(const std::string& statFile);
 // <output>/<name>-<pid>-crash.txt and then lets the signal end the process as it would have.
 void saveOwnCrashes(const std::string& name);
 
+// Arms an alarm `seconds` from now: if this process still runs then, gdb saves its backtraces
+// into <output>/<name>-<pid>-hang.txt, which is also copied to standard error, and the process
+// runs on (its limit, CTest's, ends it). For a test program that hangs in itself, where no
+// runner of a child is there to save them. Takes SIGALRM, which no test program uses otherwise.
+void saveOwnHang(const std::string& name, unsigned seconds);
+
 }  // namespace procstate
 
 #endif  // HOVERDRIFT_TESTS_SUPPORT_PROCESSSTATE_H

@@ -58,8 +58,9 @@ std::string notice() {
 // The steps of a take-off, run here one by one, `climb` of them into the climb.
 void takeOff(int climb) {
   keyboardAction('t', 0, 0);
-  while (helispeed <= kSpinUpEndSpeed) {
-    runStep();
+  if (!apptest::stepUntil([] { return helispeed > kSpinUpEndSpeed; }, runStep,
+                          apptest::kMostSpinUpSteps, "the end of the spin-up after t")) {
+    return;
   }
   for (int i = 0; i < climb && FlightState::phase() == FlightPhase::TakingOff; i++) {
     runStep();
@@ -288,6 +289,24 @@ TEST_F(Notices, TheWindowIsAskedToDrawAgainWhenTheNoticeGoesWithNoInput) {
       << " ms: " << gRedisplays.size() << " asked for, the last at "
       << (gRedisplays.empty() ? "-" : std::to_string(gRedisplays.back())) << " ms";
   EXPECT_EQ(notice(), "");
+}
+
+// And so for every notice, each posted once the one before it has gone: the timer that asked for
+// the last frame leaves the way open for the next notice's.
+TEST_F(Notices, EachNoticeInTurnHasTheWindowDrawnAgainWhenItGoes) {
+  for (const char* said : {"Rotor sound muted", "Rotor sound unmuted", "Rotor sound muted"}) {
+    SCOPED_TRACE(said);
+    press('m');
+    ASSERT_EQ(notice(), said);
+    display();
+    const Milliseconds gone = NoticeBoard::expiry();
+    gRedisplays.clear();
+    ASSERT_TRUE(
+        testgl::pumpUntil([&] { return !gRedisplays.empty() && gRedisplays.back() >= gone; },
+                          std::chrono::seconds(10)))
+        << "nothing asked for a frame once the notice went";
+    EXPECT_EQ(notice(), "");
+  }
 }
 
 TEST_F(Notices, TheNoticePutsBackEveryStateItTouches) {

@@ -36,11 +36,16 @@ class StatusLineTest : public apptest::AppFixture {};
 
 // --- The values ------------------------------------------------------------------------------
 
+// The descent from the flying height takes some 80 steps; one that has not ended in this many
+// never will.
+constexpr int kMostDescentSteps = 800;
+
 // The take-off from rest as its steps run: the spin-up, then `climbSteps` of the climb.
 void takeOff(int climbSteps) {
   keyboardAction('t', 0, 0);
-  while (helispeed <= kSpinUpEndSpeed) {
-    takeOffAnimation();
+  if (!apptest::stepUntil([] { return helispeed > kSpinUpEndSpeed; }, takeOffAnimation,
+                          apptest::kMostSpinUpSteps, "the end of the spin-up after t")) {
+    return;
   }
   for (int i = 0; i < climbSteps && installedAnimation() == takeOffAnimation; i++) {
     takeOffAnimation();
@@ -123,9 +128,8 @@ TEST_F(StatusLineTest, ReadsTheFlightItShows) {
        [] {
          takeOffAndFly();
          keyboardAction('l', 0, 0);
-         while (height >= 0) {
-           landingAnimation();
-         }
+         apptest::stepUntil([] { return height < 0; }, landingAnimation, kMostDescentSteps,
+                            "the end of the descent after l");
          for (int i = 0; i < 60; i++) {
            landingAnimation();
          }
@@ -135,9 +139,9 @@ TEST_F(StatusLineTest, ReadsTheFlightItShows) {
        [] {
          takeOffAndFly();
          keyboardAction('l', 0, 0);
-         while (installedAnimation() != nullptr) {
-           landingAnimation();
-         }
+         apptest::stepUntil([] { return installedAnimation() == nullptr; }, landingAnimation,
+                            kMostDescentSteps + apptest::kMostSpinUpSteps,
+                            "the end of the landing after l");
        },
        FlightPhase::Grounded, -0.05, 0, 0, 0},
   };

@@ -160,6 +160,14 @@ TEST(LetterKeysRule, ALayoutWithoutLatinLettersReadsAsTheFirstLatinLayoutOrTheUs
          return i == 24 ? 'z' : i == 25 ? 'y' : static_cast<char>('a' + i);
        })},
       {"fr,ru", {"fr", "ru"}, frenchAndRussian},
+      // Of two Latin groups the first decides, wherever the other stands.
+      {"ru,us,de", {"ru", "us", "de"}, russianAs(usPlace)},
+      {"ru,de,us", {"ru", "de", "us"}, russianAs([](int i) {
+         return i == 24 ? 'z' : i == 25 ? 'y' : static_cast<char>('a' + i);
+       })},
+      {"de,ru,us", {"de", "ru", "us"}, russianAs([](int i) {
+         return i == 24 ? 'z' : i == 25 ? 'y' : static_cast<char>('a' + i);
+       })},
       // Latin layouts alone need nothing: X gives their letters.
       {"us", {"us"}, {}},
       {"de", {"de"}, {}},
@@ -466,6 +474,43 @@ TEST_F(LetterKeysProgram, ALayoutSetWhileTheProgramRunsIsReadAgain) {
       std::chrono::seconds(10)))
       << testgl::samePixels(shown, gReference->controls).message() << ": "
       << testgl::savePng(shown, "letter_keys_ru_while_running_h");
+}
+
+// Every change, not only the first: each layout gives the place of h a letter of another script
+// that no layout before it gave, which the program reads as h only once it has read the keyboard
+// again.
+TEST_F(LetterKeysProgram, EachLayoutSetInTurnWhileTheProgramRunsIsReadAgain) {
+  xprog::PrivateX x;
+  ASSERT_EQ(x.start(), "");
+  setLayout(x, "us");
+  Program program(x);
+  ASSERT_NE(program.window(), 0u) << "the program " << program.status();
+  const testgl::Image start = program.frame();
+  struct Change {
+    const char* layouts;
+    KeySym atH;  // what the place of h gives then
+  };
+  for (const Change& c :
+       {Change{"ru", XK_Cyrillic_er}, Change{"gr", XK_Greek_eta}, Change{"il", XK_hebrew_yod}}) {
+    SCOPED_TRACE(c.layouts);
+    setLayout(x, c.layouts);
+    const KeyCode h = keyPlaces(x.display()).at("AC06");
+    ASSERT_EQ(XkbKeycodeToKeysym(x.display(), h, 0, 0), c.atH)
+        << "setxkbmap set another layout than the test counts on";
+    testgl::Image shown;
+    ASSERT_TRUE(xprog::waitFor(
+        [&] {
+          shown = program.press(h, std::chrono::milliseconds(500));
+          return shown.rgb == gReference->controls.rgb;
+        },
+        std::chrono::seconds(10)))
+        << "h does not show the controls: "
+        << testgl::savePng(shown, std::string("letter_keys_in_turn_") + c.layouts + "_h");
+    const testgl::Image hidden = program.press(h);
+    ASSERT_TRUE(hidden.rgb == start.rgb)
+        << "h again does not hide them: "
+        << testgl::savePng(hidden, std::string("letter_keys_in_turn_") + c.layouts + "_h_again");
+  }
 }
 
 }  // namespace

@@ -146,9 +146,8 @@ TEST_F(AppFlight, TakeOffDuringALandingClimbsFromWhereTheHelicopterHangs) {
 
   // The next landing ends near where this take-off began, not on the ground.
   keyboardAction('l', 0, 0);
-  while (height >= 0) {
-    landingAnimation();
-  }
+  apptest::stepUntil([] { return height < 0; }, landingAnimation, 2 * kDescentCalls,
+                     "the end of the descent after l");
   EXPECT_NEAR(helicopterPosition().y, hang - 0.05, kFloatTol);
 }
 
