@@ -22,7 +22,11 @@ struct AUX_RGBImageRec {
 };
 
 // The loader's messages, word for word.
-extern const char* const kDibOpenFailed;       // "Failed to open DIB file %s.\n"
+extern const char* const kDibOpenFailed;  // "Failed to open DIB file %s.\n"
+// The same with the system's reason: "Failed to open DIB file %s (%s).\n".
+extern const char* const kDibOpenFailedBecause;
+// A file that is no regular file, and what it is: "DIB file %s is not a regular file but %s.\n".
+extern const char* const kDibNotRegular;
 extern const char* const kDibUnknownFormat;    // "Unknown DIB file format."
 extern const char* const kDibOutOfMemory;      // "Out of memory."
 extern const char* const kDibConversionError;  // "Image file conversion error."
@@ -32,17 +36,31 @@ extern const char* const kDibConversionError;  // "Image file conversion error."
 // returns null and sets *message to one of the messages above (never the open-failed one).
 AUX_RGBImageRec* dibDecode(const unsigned char* bytes, std::size_t size, const char** message);
 
+// Why a file could not be read, beside the message: for kDibOpenFailed the system's error (errno;
+// 0 for a null path), for kDibNotRegular what the file is ("a FIFO", "a character device", ...).
+struct DibReason {
+  int error = 0;
+  const char* kind = nullptr;
+};
+
 // Reads and decodes the file at `path`. On failure writes "Error: " and the message to standard
 // error and returns null.
+//
+// Only a regular file is read, opened without blocking and looked at before a byte is read, so
+// that a device, a FIFO, a socket or a folder is refused at once; and no more of it than its
+// headers say the bitmap takes, itself bounded by the largest bitmap the decoder takes, however
+// long the file is.
 AUX_RGBImageRec* auxDIBImageLoadA(const char* path);
 
 // The same without a word: on failure returns null and sets *message to one of the messages above,
-// kDibOpenFailed when the file cannot be opened or read (or `path` is null), so that a caller can
-// tell the user more than the message alone.
-AUX_RGBImageRec* dibLoadFile(const char* path, const char** message);
-// What auxDIBImageLoadA writes for a failure: "Error: " and `message` on standard error, the open
-// message with `path` in it.
-void dibReportFailure(const char* path, const char* message);
+// kDibOpenFailed when the file cannot be opened or read (or `path` is null) and kDibNotRegular
+// when it is no regular file, with *reason (when given) saying why, so that a caller can tell the
+// user more than the message alone.
+AUX_RGBImageRec* dibLoadFile(const char* path, const char** message, DibReason* reason = nullptr);
+// What auxDIBImageLoadA writes for a failure: "Error: " and `message` on standard error; the open
+// message with `path` in it, and the system's reason where `reason` has one; the message for a
+// file that is not regular with `path` and what it is.
+void dibReportFailure(const char* path, const char* message, const DibReason& reason = {});
 
 // Releases an image from dibDecode or auxDIBImageLoadA; null is allowed.
 void dibFree(AUX_RGBImageRec* image);

@@ -44,12 +44,13 @@ bool loadbmp(GLuint* textureArray, const char* strFileName, int ID) {
     return false;
   }
   const char* failure = kDibOpenFailed;
-  AUX_RGBImageRec* pBitMap = dibLoadFile(strFileName, &failure);
+  DibReason reason;
+  AUX_RGBImageRec* pBitMap = dibLoadFile(strFileName, &failure, &reason);
   if (pBitMap == nullptr) {
-    // The loader's own message, as auxDIBImageLoadA gives it; the open message names the path
-    // itself, the others name nothing.
-    dibReportFailure(strFileName, failure);
-    if (failure != kDibOpenFailed) {
+    // The loader's own message, as auxDIBImageLoadA gives it; the open message and the one for a
+    // file that is not regular name the path themselves, the others name nothing.
+    dibReportFailure(strFileName, failure, reason);
+    if (failure != kDibOpenFailed && failure != kDibNotRegular) {
       nameTheFile(strFileName);
     }
     std::exit(kTextureLoadFailedStatus);

@@ -1,7 +1,8 @@
 // The pause in the built program, on an X server of the test's own with real input: the demo
 // flying, Space stops every frame and the program then uses no processor, and Space again flies
-// on; the window unmapped (as iconifying does) or wholly covered by another window pauses the
-// program by itself, and shown again it stays paused, saying so, until Space.
+// on; the window unmapped (as iconifying does), or wholly covered by another window for three
+// seconds, pauses the program by itself, and shown again it stays paused, saying so, until Space;
+// covered for a moment, it flies on.
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -134,25 +135,38 @@ TEST_F(PauseProgram, TheWindowUnmappedPausesItAndShownAgainItStaysPausedUntilSpa
   EXPECT_TRUE(moving()) << "Space did not resume";
 }
 
-TEST_F(PauseProgram, TheWindowWhollyCoveredPausesIt) {
-  // Another window over the whole of it.
+// Another window over the whole of the program's for `ms` milliseconds.
+void coverFor(Display* dpy, Window window, int ms) {
   int x = 0, y = 0;
-  xprog::windowOrigin(dpy_, window_, &x, &y);
+  xprog::windowOrigin(dpy, window, &x, &y);
   XSetWindowAttributes attributes;
   attributes.override_redirect = True;
-  attributes.background_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
-  const Window cover = XCreateWindow(dpy_, DefaultRootWindow(dpy_), x - 10, y - 10, kSize + 20,
+  attributes.background_pixel = BlackPixel(dpy, DefaultScreen(dpy));
+  const Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), x - 10, y - 10, kSize + 20,
                                      kSize + 20, 0, CopyFromParent, InputOutput, CopyFromParent,
                                      CWOverrideRedirect | CWBackPixel, &attributes);
-  XMapRaised(dpy_, cover);
-  XSync(dpy_, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  XDestroyWindow(dpy_, cover);
-  XSync(dpy_, False);
+  XMapRaised(dpy, cover);
+  XSync(dpy, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  XDestroyWindow(dpy, cover);
+  XSync(dpy, False);
+}
+
+TEST_F(PauseProgram, TheWindowWhollyCoveredForThreeSecondsPausesIt) {
+  coverFor(dpy_, window_, 3000);
   EXPECT_TRUE(standing(1.5)) << testgl::savePng(frame(), "pause_program_covered");
   xprog::focusAndPoint(dpy_, window_, kSize / 2, kSize / 2);
   xprog::pressKey(dpy_, XK_space);
   EXPECT_TRUE(moving()) << "Space did not resume";
+}
+
+TEST_F(PauseProgram, TheWindowWhollyCoveredForAMomentFliesOn) {
+  coverFor(dpy_, window_, 300);
+  // Past the time a longer cover would have paused it, the frames change and change again: a
+  // paused program's frame changes once at most, as the notice of the pause goes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_TRUE(moving() && moving())
+      << testgl::savePng(frame(), "pause_program_covered_for_a_moment");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Start-up of the real program when its textures are missing or unreadable: the loader's message
-// on standard error, a failure status, and no later texture tried.
+// on standard error, a failure status, and no later texture tried. The folder is handed over with
+// --textures, which makes it the only one the program looks in: without it, a ./texture/ that
+// lacks a file is passed over for the build's own texture/ beside the program.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -50,11 +52,12 @@ class StartFolder {
   std::string dir_;
 };
 
-// Runs the program in `dir` on the test run's display and waits for it to end. A program that
-// loaded all its textures would open its window and run on; every case here must end by itself,
-// and one that does not is ended after 20 seconds.
+// Runs the program in `dir`, reading its textures from ./texture/ there alone, on the test run's
+// display and waits for it to end. A program that loaded all its textures would open its window
+// and run on; every case here must end by itself, and one that does not is ended after 20
+// seconds.
 runprog::Result runProgram(const std::string& dir) {
-  return runprog::run({HOVERDRIFT_PROGRAM}, dir, {}, {}, 20);
+  return runprog::run({HOVERDRIFT_PROGRAM, "--textures", "./texture"}, dir, {}, {}, 20);
 }
 
 // A bitmap the loader refuses: a valid file header and a 124-byte (V5) info header, as many tools
@@ -107,9 +110,13 @@ struct StartCase {
 
 TEST(Startup, TheFirstTextureThatCannotBeLoadedEndsTheProgramWithItsMessage) {
   const StartCase cases[] = {
-      {"no-grass", "grass", nullptr, "Error: Failed to open DIB file ./texture/grass.bmp.\n"},
-      // Loaded in slot order: tree is the last, so the six before it were loaded first.
-      {"no-tree", "tree", nullptr, "Error: Failed to open DIB file ./texture/tree.bmp.\n"},
+      {"no-grass", "grass", nullptr,
+       "Error: Failed to open DIB file ./texture/grass.bmp (No such file or directory).\n"
+       "Looked for the textures in ./texture/, which lacks grass.bmp.\n"},
+      // Looked for in slot order: tree is the last, so the six before it are there.
+      {"no-tree", "tree", nullptr,
+       "Error: Failed to open DIB file ./texture/tree.bmp (No such file or directory).\n"
+       "Looked for the textures in ./texture/, which lacks tree.bmp.\n"},
       {"v5-sky", nullptr, "skypoof",
        "Error: Unknown DIB file format.\nCould not load the texture skypoof.bmp from the folder "
        "./texture/ ({start}/texture/).\n"},
@@ -179,7 +186,9 @@ TEST(Startup, LaterTexturesAreNotTriedOnceOneFails) {
     }
   }
   const runprog::Result run = runProgram(folder.dir());
-  EXPECT_EQ(run.err, "Error: Failed to open DIB file ./texture/grass.bmp.\n");
+  EXPECT_EQ(run.err,
+            "Error: Failed to open DIB file ./texture/grass.bmp (No such file or directory).\n"
+            "Looked for the textures in ./texture/, which lacks grass.bmp.\n");
   EXPECT_EQ(run.status, 1);
 }
 

@@ -1,9 +1,11 @@
 // The real program's start-up with one damaged texture of each kind the decoder refuses: after
 // the decoder's own message, which names no file, one line says which of the seven files it was
 // and in which folder (as an absolute path too when the folder was named relative to the working
-// directory), and the program ends with status 1. A file that cannot be opened keeps its one
-// line, which names its path already.
+// directory), and the program ends with status 1. A texture that is no regular file (a folder, a
+// link to a device, a FIFO) gets one line that names its path and says what it is.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -114,15 +116,37 @@ TEST(TextureMessages, ADamagedTexturesMessageIsFollowedByItsFileAndFolder) {
   }
 }
 
-TEST(TextureMessages, AFileThatCannotBeOpenedKeepsItsOneLine) {
-  const std::string start = runprog::freshFolder("texture-messages-unreadable");
-  layOut(start + "/texture", {"none", "", "", ""});
-  // A folder where the file should be: it opens, but cannot be read.
-  fs::remove(start + "/texture/steel.bmp");
-  fs::create_directory(start + "/texture/steel.bmp");
-  const runprog::Result r = runprog::run({HOVERDRIFT_PROGRAM}, start, {}, {}, 30);
-  EXPECT_EQ(r.err, "Error: Failed to open DIB file ./texture/steel.bmp.\n");
-  EXPECT_EQ(r.status, 1);
+// A texture that is no regular file: refused at once in one line that says what it is, before a
+// byte is read (a device that never ends, a FIFO that no one writes to), with status 1.
+TEST(TextureMessages, ATextureThatIsNotARegularFileIsRefusedInOneLine) {
+  struct Case {
+    const char* name;
+    const char* texture;
+    const char* kind;
+  };
+  const Case cases[] = {{"folder", "steel", "a folder"},
+                        {"zero", "grass", "a character device"},
+                        {"urandom", "tree", "a character device"},
+                        {"fifo", "skypoof", "a FIFO"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string start = runprog::freshFolder(std::string("texture-messages-") + c.name);
+    layOut(start + "/texture", {"none", "", "", ""});
+    const std::string file = start + "/texture/" + c.texture + ".bmp";
+    fs::remove(file);
+    const std::string kind = c.name;
+    if (kind == "folder") {
+      fs::create_directory(file);
+    } else if (kind == "fifo") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/" + kind, file);
+    }
+    const runprog::Result r = runprog::run({HOVERDRIFT_PROGRAM}, start, {}, {}, 30);
+    EXPECT_EQ(r.err, std::string("Error: DIB file ./texture/") + c.texture +
+                         ".bmp is not a regular file but " + c.kind + ".\n");
+    EXPECT_EQ(r.status, 1);
+  }
 }
 
 }  // namespace

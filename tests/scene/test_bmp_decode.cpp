@@ -1,13 +1,24 @@
 // The BMP decoder: every format on small fixtures, every kind of broken file, the loader's
-// messages, and the BMP Suite conformance images when they are at hand.
+// messages, files that are no regular files (a device, a FIFO, a socket, a folder) and files
+// longer than their bitmap, a file the user may not read, and the BMP Suite conformance images
+// when they are at hand.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -314,17 +325,219 @@ TEST(BmpFileLoad, ReportsEachFailureTitledError) {
 TEST(BmpFileLoad, UnreadableFileGivesTheOpenMessageWithItsPath) {
   const std::string missing = outputDir() + "/no_such_texture.bmp";
   std::remove(missing.c_str());
-  const std::string folder = outputDir();  // opens, but cannot be read as a file
-  for (const std::string& path : {missing, folder}) {
-    SCOPED_TRACE(path);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(auxDIBImageLoadA(path.c_str()), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Failed to open DIB file " + path + ".\n");
-  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(auxDIBImageLoadA(missing.c_str()), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Failed to open DIB file " + missing + " (No such file or directory).\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(auxDIBImageLoadA(nullptr), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Failed to open DIB file (null).\n");
+}
+
+// --- Files that are not regular, and files longer than their bitmap -----------------------------
+//
+// Each load runs in a child process, so that a loader that reads without end, or blocks, cannot
+// take the test's memory or hold it: the child has ten seconds, and (outside the sanitizers,
+// whose shadow memory a limit on the address space would refuse) a gigabyte of address space
+// more than it had.
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct ChildLoad {
+  std::string status;  // "loaded", "refused", or how the child ended otherwise
+  std::string err;     // what the loader wrote on standard error
+  long grownKiB = 0;   // how much the child's resident memory grew over the load
+};
+
+// Loads `path` with auxDIBImageLoadA in a child; `asUser`, when not -1, is the user the child
+// becomes first (the test runs as root), and then loads nothing where that user cannot reach the
+// file's folder, answering "unreachable".
+ChildLoad loadInChild(const std::string& path, int asUser = -1) {
+  // Named by this process: the cases that may skip run beside the others, as a test of their own.
+  const std::string own = std::to_string(getpid());
+  const std::string errPath = outputDir() + "/bmp_child_stderr-" + own + ".txt";
+  const std::string rssPath = outputDir() + "/bmp_child_rss-" + own + ".txt";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    if (!kSanitized) {
+      rlimit limit{};
+      getrlimit(RLIMIT_AS, &limit);
+      std::ifstream statm("/proc/self/statm");
+      long pages = 0;
+      statm >> pages;
+      limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{1} << 30);
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, STDERR_FILENO) < 0) {
+      _exit(3);
+    }
+    if (asUser != -1) {
+      if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(asUser)) != 0 ||
+          setuid(static_cast<uid_t>(asUser)) != 0) {
+        _exit(4);
+      }
+      const std::string folder = path.substr(0, path.rfind('/') + 1);
+      if (access(folder.c_str(), X_OK) != 0) {
+        _exit(5);
+      }
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    AUX_RGBImageRec* image = auxDIBImageLoadA(path.c_str());
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    std::FILE* rss = std::fopen(rssPath.c_str(), "w");
+    if (rss != nullptr) {
+      std::fprintf(rss, "%ld\n", after.ru_maxrss - before.ru_maxrss);
+      std::fclose(rss);
+    }
+    _exit(image != nullptr ? 0 : 1);
+  }
+  ChildLoad result;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    result.status = "not started";
+    return result;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) <= 1) {
+    result.status = WEXITSTATUS(status) == 0 ? "loaded" : "refused";
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 5) {
+    result.status = "unreachable";
+  } else if (WIFEXITED(status)) {
+    result.status = "exited with status " + std::to_string(WEXITSTATUS(status));
+  } else {
+    result.status = "killed by signal " + std::to_string(WTERMSIG(status));
+  }
+  std::ifstream err(errPath);
+  result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  std::ifstream rss(rssPath);
+  rss >> result.grownKiB;
+  return result;
+}
+
+// A Unix socket bound at `path`, left for the test to close.
+int bindSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ADD_FAILURE() << "cannot bind a socket at " << path;
+  }
+  return fd;
+}
+
+TEST(BmpFileLoad, AFileThatIsNotRegularIsRefusedAtOnceSayingWhatItIs) {
+  const std::string dir = outputDir() + "/bmp_not_regular";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.bmp");
+  std::filesystem::create_symlink("/dev/zero", dir + "/zero.bmp");
+  std::filesystem::create_symlink("/dev/urandom", dir + "/urandom.bmp");
+  ASSERT_EQ(mkfifo((dir + "/fifo.bmp").c_str(), 0644), 0);
+  const int socketFd = bindSocket(dir + "/socket.bmp");
+  struct Case {
+    const char* file;
+    const char* kind;
+  };
+  const Case cases[] = {{"zero.bmp", "a character device"},
+                        {"urandom.bmp", "a character device"},
+                        {"fifo.bmp", "a FIFO"},
+                        {"socket.bmp", "a socket"},
+                        {"folder.bmp", "a folder"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir + "/" + c.file;
+    const ChildLoad load = loadInChild(path);
+    EXPECT_EQ(load.status, "refused");
+    EXPECT_EQ(load.err, "Error: DIB file " + path + " is not a regular file but " + c.kind + ".\n");
+    // What the child's first message and the sanitizers' own bookkeeping touch is a megabyte or
+    // so; a loader that read such a file would take hundreds.
+    EXPECT_LT(load.grownKiB, 16 * 1024) << "KiB of memory for a file refused";
+  }
+  close(socketFd);
+}
+
+TEST(BmpFileLoad, NoMoreIsReadThanTheHeadersDeclare) {
+  bmpfix::Bitmap small;
+  small.width = 3;
+  small.height = 2;
+  small.bits = bmpfix::packRows(24, 3, {1, 2, 3, 4, 5, 6});
+  const Bytes bitmap = bmpfix::write(small);
+  // Eight gigabytes, all but the bitmap at the start a hole that takes no disk: a loader that
+  // read the whole file would want all of it in memory.
+  const std::string longFile = outputDir() + "/bmp_long_file.bmp";
+  writeFile(longFile, bitmap);
+  ASSERT_EQ(truncate(longFile.c_str(), off_t{8} << 30), 0);
+  const ChildLoad load = loadInChild(longFile);
+  EXPECT_EQ(load.status, "loaded") << load.err;
+  EXPECT_EQ(load.err, "");
+  EXPECT_LT(load.grownKiB, 16 * 1024) << "KiB of memory for a bitmap of 3 x 2 pixels";
+  std::remove(longFile.c_str());
+
+  // Headers that declare more than the file holds: 4096 x 4096 pixels, of which a hundred bytes
+  // are there; and run-length bits whose stream ends before the picture does.
+  bmpfix::Bitmap cut;
+  cut.width = 4096;
+  cut.height = 4096;
+  cut.bits.assign(100, 0x55);
+  bmpfix::Bitmap cutRle;
+  cutRle.width = 64;
+  cutRle.height = 64;
+  cutRle.bitCount = 8;
+  cutRle.compression = bmpfix::kRle8;
+  cutRle.colorsUsed = 2;
+  cutRle.palette = {0x000000, 0xffffff};
+  cutRle.bits = {0x04, 0x01, 0x00, 0x00, 0x04, 0x01};
+  for (const Bytes& file : {bmpfix::write(cut), bmpfix::write(cutRle)}) {
+    const std::string path = outputDir() + "/bmp_declares_more.bmp";
+    writeFile(path, file);
+    const ChildLoad more = loadInChild(path);
+    EXPECT_EQ(more.status, "refused");
+    EXPECT_EQ(more.err, "Error: Image file conversion error.\n");
+  }
+}
+
+// The user the tests can become to be refused a file: nobody, whose id is the same on every
+// Debian system.
+constexpr int kNobody = 65534;
+
+TEST(BmpFileLoadAsAnotherUser, AFileTheUserMayNotReadSaysPermissionDenied) {
+  const std::string path = outputDir() + "/bmp_unreadable.bmp";
+  bmpfix::Bitmap b;
+  b.width = 1;
+  b.height = 1;
+  b.bits = bmpfix::packRows(24, 1, {7});
+  writeFile(path, bmpfix::write(b));
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  // Root reads any file: a child that is root becomes nobody first, to whom the file is closed.
+  // Any other user is refused a file of mode 0000.
+  int user = -1;
+  if (geteuid() == 0) {
+    user = kNobody;
+  } else {
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  }
+  const ChildLoad load = loadInChild(path, user);
+  if (load.status == "unreachable") {
+    GTEST_SKIP() << "nobody cannot reach the test output folder, so the file cannot be refused "
+                    "for its own permissions";
+  }
+  EXPECT_EQ(load.status, "refused");
+  EXPECT_EQ(load.err, "Error: Failed to open DIB file " + path + " (Permission denied).\n");
+  chmod(path.c_str(), 0644);
 }
 
 TEST(BmpFileLoad, LargeFileIsReadWhole) {

@@ -165,7 +165,8 @@ TEST(BmpLoadDeathTest, UnloadableFileEndsTheProgramAfterTheMessage) {
   GLuint textures[1] = {0};
   EXPECT_EXIT(loadbmp(textures, missing.c_str(), 0),
               testing::ExitedWithCode(kTextureLoadFailedStatus),
-              "Error: Failed to open DIB file .*bmp_load_missing\\.bmp\\.");
+              "Error: Failed to open DIB file .*bmp_load_missing\\.bmp \\(No such file or "
+              "directory\\)\\.");
 }
 
 // A grey 24-bit bitmap of width x height pixels in the test output.

@@ -202,20 +202,15 @@ PrivateX::~PrivateX() {
   }
 }
 
-std::string PrivateX::start() {
+std::string PrivateX::start(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) {
     return "no pipe";
   }
-  const std::vector<std::string> args = {
-      HOVERDRIFT_XVFB,
-      "-displayfd",
-      std::to_string(fds[1]),
-      "-screen",
-      "0",
-      std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-      "-nolisten",
-      "tcp"};
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::vector<std::string> args = {HOVERDRIFT_XVFB, "-displayfd", std::to_string(fds[1]),
+                                         "-screen",       "0",          screen,
+                                         "-nolisten",     "tcp"};
   server_.setSaveState(false);
   if (!server_.start(args, environmentWith({}), "", fds[0])) {
     close(fds[0]);
@@ -255,17 +250,17 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
     return "openbox was not found when the tests were configured";
   }
   mkdir(folder.c_str(), 0755);
-  const std::string home = std::filesystem::absolute(folder).string();
+  home_ = std::filesystem::absolute(folder).string();
   process_.setSaveState(false);
-  if (!process_.start({HOVERDRIFT_OPENBOX, "--sm-disable"},
-                      environmentWith({"DISPLAY=" + x.name(), "HOME=" + home,
-                                       "XDG_CONFIG_HOME=" + home + "/.config"}),
-                      home, -1, home + "/openbox.stderr.txt")) {
+  if (!process_.start({HOVERDRIFT_OPENBOX, "--sm-disable"}, environment(x), home_, -1,
+                      home_ + "/openbox.stderr.txt")) {
     return "cannot start openbox";
   }
   Display* dpy = x.display();
   const bool running = waitFor(
       [&] {
+        // A manager ended before this one may have left its check window's id on the root.
+        const XErrorsIgnored ignored(dpy);
         const Window check = windowManagerCheck(dpy);
         XWindowAttributes a;
         return (check != 0 && XGetWindowAttributes(dpy, check, &a) != 0) || process_.exited();
@@ -274,7 +269,38 @@ std::string WindowManager::start(const PrivateX& x, const std::string& folder) {
   if (!running || process_.exited()) {
     return "openbox did not name its check window: " + describe(process_.status());
   }
-  return "";
+  return waitUntilManaging(x);
+}
+
+std::string WindowManager::waitUntilManaging(const PrivateX& x) {
+  // openbox names its check window before it has finished starting, and a window mapped in
+  // between is now and then never managed: its map request is taken from the server and dropped,
+  // and the window stays unmapped for good (seen once in a few dozen starts). So a window of the
+  // test's own is mapped until openbox takes it into a frame, asking again if it does not; then
+  // openbox manages what the test maps next.
+  Display* dpy = x.display();
+  const Window root = DefaultRootWindow(dpy);
+  const Window probe = XCreateSimpleWindow(dpy, root, 0, 0, 10, 10, 0, 0, 0);
+  bool managed = false;
+  for (int ask = 0; ask < 20 && !managed && !process_.exited(); ask++) {
+    XMapWindow(dpy, probe);
+    XSync(dpy, False);
+    managed = waitFor(
+        [&] {
+          Window r = 0, parent = 0, *children = nullptr;
+          unsigned int count = 0;
+          if (XQueryTree(dpy, probe, &r, &parent, &children, &count) != 0 && children != nullptr) {
+            XFree(children);
+          }
+          XWindowAttributes a;
+          return parent != root && XGetWindowAttributes(dpy, probe, &a) != 0 &&
+                 a.map_state == IsViewable;
+        },
+        std::chrono::seconds(1));
+  }
+  XDestroyWindow(dpy, probe);
+  XSync(dpy, False);
+  return managed ? "" : "openbox did not manage a window: " + describe(process_.status());
 }
 
 void WindowManager::kill() {
@@ -282,6 +308,56 @@ void WindowManager::kill() {
     ::kill(process_.pid(), SIGKILL);
     waitFor([this] { return process_.exited(); }, kServerStartLimit);
   }
+}
+
+std::vector<std::string> WindowManager::environment(const PrivateX& x) const {
+  return environmentWith(
+      {"DISPLAY=" + x.name(), "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config"});
+}
+
+std::string WindowManager::restart(const PrivateX& x) {
+  Display* dpy = x.display();
+  // openbox starts again in the same process, on a new connection that may well get the same
+  // ids: its check window is told from the old one by a mark the old one bears.
+  const Atom mark = XInternAtom(dpy, "HOVERDRIFT_TEST_OLD_MANAGER", False);
+  const unsigned char one = 1;
+  {
+    const XErrorsIgnored ignored(dpy);
+    XChangeProperty(dpy, windowManagerCheck(dpy), mark, XA_CARDINAL, 8, PropModeReplace, &one, 1);
+  }
+  // The running openbox is asked through the X server; the asking process ends at once.
+  Child ask;
+  ask.setSaveState(false);
+  if (!ask.start({HOVERDRIFT_OPENBOX, "--restart"}, environment(x), home_, -1,
+                 home_ + "/openbox-restart.stderr.txt") ||
+      !waitFor([&] { return ask.exited(); }, kServerStartLimit)) {
+    return "openbox --restart did not end";
+  }
+  const bool again = waitFor(
+      [&] {
+        const XErrorsIgnored ignored(dpy);
+        const Window check = windowManagerCheck(dpy);
+        XWindowAttributes a;
+        if (check == 0 || XGetWindowAttributes(dpy, check, &a) == 0) {
+          return process_.exited();
+        }
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy, check, mark, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data != nullptr) {
+          XFree(data);
+        }
+        return type == 0 || process_.exited();
+      },
+      kServerStartLimit);
+  if (!again || process_.exited()) {
+    return "openbox did not start again: " +
+           (process_.exited() ? describe(process_.status()) : std::string("it runs on"));
+  }
+  return waitUntilManaging(x);
 }
 
 namespace {

@@ -83,9 +83,9 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& set);
 // The size of PrivateX's one screen, in pixels.
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
-// An Xvfb of the test's own with one kScreenWidth x kScreenHeight x 24 screen and no window
-// manager, so that no other test's window can cover the program's or take the pointer; Xvfb
-// picks a free display number itself.
+// An Xvfb of the test's own with one kScreenWidth x kScreenHeight x 24 screen (or one of the size
+// given) and no window manager, so that no other test's window can cover the program's or take
+// the pointer; Xvfb picks a free display number itself.
 class PrivateX {
  public:
   PrivateX() = default;
@@ -94,7 +94,7 @@ class PrivateX {
   ~PrivateX();
 
   // Answers an empty string, or what went wrong.
-  std::string start();
+  std::string start(int width = kScreenWidth, int height = kScreenHeight);
 
   Display* display() const { return display_; }
   // The display name to hand to the program, ":N".
@@ -113,14 +113,24 @@ class WindowManager {
   // True if openbox was found when the tests were configured.
   static bool available();
 
-  // Starts it on `x` and waits until it names its check window on the root. Answers an empty
-  // string, or what went wrong.
+  // Starts it on `x` and waits until it names its check window on the root and manages windows.
+  // Answers an empty string, or what went wrong.
   std::string start(const PrivateX& x, const std::string& home);
   // Ends it at once, as a crash would: the root keeps the check window's id, now stale.
   void kill();
+  // Has the running manager start itself again (`openbox --restart`), which gives up every
+  // window and manages it anew, and waits until it names a new check window. Answers an empty
+  // string, or what went wrong.
+  std::string restart(const PrivateX& x);
 
  private:
+  std::vector<std::string> environment(const PrivateX& x) const;
+  // Waits until the manager takes a window into a frame of its own. Answers an empty string, or
+  // what went wrong.
+  std::string waitUntilManaging(const PrivateX& x);
+
   Child process_;
+  std::string home_;
 };
 
 // While it lives, X errors of `dpy`'s requests are ignored: a request about a window that another

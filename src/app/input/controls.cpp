@@ -354,7 +354,7 @@ ControlTable buildControls(const ControlNumbers& n) {
        "pause",
        "pause / resume: nothing moves while paused and the rotors fall silent, the camera can "
        "still be dragged and zoomed, and the program pauses by itself while its window is "
-       "iconified or hidden",
+       "iconified or once it has stayed wholly covered for two seconds",
        false,
        K::kLooks,
        {key(kPauseKey, pause)}},

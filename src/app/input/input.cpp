@@ -13,11 +13,38 @@
 #include "app/flight/steps.h"
 #include "app/input/controls.h"
 #include "app/input/dispatch.h"
+#include "app/overlay/framecount.h"
+#include "app/platform/window.h"
 #include "app/project_main.h"
 
 namespace {
 
 const char* const kPausedWhileHiddenNotice = "Paused while the window was hidden: Space resumes";
+
+// A window manager reports the window wholly covered for a moment as it maps it over other
+// windows, restacks it or takes it into a frame of its own, and at once visible again; so a
+// window reported covered pauses the program only once it has stayed covered this long, and only
+// once the user has seen it (a frame drawn while it was reported visible). Iconified, it pauses
+// at once.
+constexpr unsigned int kCoveredPauseDelay = 2000;  // milliseconds
+// Each report of the window's status counts one up: the delay's timer pauses only when no other
+// report has come since it was armed.
+int gStatusReports = 0;
+bool gReportedVisible = false;
+long gFramesWhenReportedVisible = 0;
+bool gSeen = false;
+
+void pauseWhileHiddenNow() {
+  if (pauseWhileHidden()) {
+    flightChanged();
+  }
+}
+
+void pauseIfStillCovered(int report) {
+  if (report == gStatusReports) {
+    pauseWhileHiddenNow();
+  }
+}
 
 // A left press is a click, which ends the demo, unless the pointer goes farther than this from
 // where it was pressed before the release: then it was a drag, which orbits the camera.
@@ -126,9 +153,16 @@ void mouseMotion(GLint x, GLint y) {
 }
 
 void windowStatus(int state) {
+  gStatusReports++;
+  // A frame drawn since the window was last reported visible has been seen.
+  gSeen = gSeen || (gReportedVisible && framesDrawn() > gFramesWhenReportedVisible);
+  gReportedVisible = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED;
+  gFramesWhenReportedVisible = framesDrawn();
   if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
-    if (pauseWhileHidden()) {
-      flightChanged();
+    if (windowIconified()) {
+      pauseWhileHiddenNow();
+    } else if (state == GLUT_FULLY_COVERED && gSeen && !paused()) {
+      glutTimerFunc(kCoveredPauseDelay, pauseIfStillCovered, gStatusReports);
     }
   } else if (shownAgain()) {
     // Shown again: still paused, until Space.

@@ -8,8 +8,11 @@
 
 // Special-key release callback: an arrow let go ends its hold (flight/CHeldKeys.h).
 void specialKeyReleased(int key, int x, int y);
-// Window status callback: the window iconified or wholly hidden pauses the program
-// (flight/pause.h), and it stays paused when shown again until Space, saying so then.
+// Window status callback: the window iconified pauses the program (flight/pause.h) at once;
+// wholly covered, once it has stayed so for two seconds after the user has seen it. It stays
+// paused when shown again until Space, saying so then. A window that is only covered or hidden for
+// a moment, as a window manager leaves it while mapping, restacking or taking it into a frame,
+// goes on.
 void windowStatus(int state);
 // Menu status callback: opening the menu ends the demo flight as a button does, and has the
 // menu drawn again once it shows (menuOpened).

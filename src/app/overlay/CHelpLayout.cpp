@@ -7,6 +7,7 @@
 #include "app/controls.h"
 
 const char* const HelpLayout::kTitle = "Controls";
+const char* const HelpLayout::kTooSmall = "h shows more in a larger window";
 
 namespace {
 
@@ -264,7 +265,9 @@ HelpLayout::HelpLayout(const ControlTable& table, int width, int height, int bot
       }
     }
     if (choice.form == nullptr) {
-      return;  // not even the title and one control: no panel
+      // Not even the title and one control: the one line that says there is more to see.
+      tooSmallLine(width, height, bottomTaken);
+      return;
     }
     more = true;
   }
@@ -330,5 +333,33 @@ HelpLayout::HelpLayout(const ControlTable& table, int width, int height, int bot
   }
   if (more) {
     lines_.push_back({textLeft, baselineOf(textLines - 1), moreText, false, -1});
+  }
+}
+
+void HelpLayout::tooSmallLine(int width, int height, int bottomTaken) {
+  const OverlayFont& font = *kTight;
+  // The tight room around the line, or none where even that leaves no room for it.
+  for (const int room : {kTightMargin + kTightPadding, 0}) {
+    const int chars = (width - 2 * room) / font.charWidth;
+    if (chars < 1 || height - bottomTaken - 2 * room < font.lineHeight) {
+      continue;
+    }
+    std::string text = kTooSmall;
+    if (static_cast<int>(text.size()) > chars) {
+      // As much as fits, cut after a whole word where one fits.
+      const std::size_t space = text.rfind(' ', static_cast<std::size_t>(chars));
+      text.resize(space != std::string::npos && space > 0 ? space
+                                                          : static_cast<std::size_t>(chars));
+    }
+    const int margin = room == 0 ? 0 : kTightMargin;
+    const int padding = room == 0 ? 0 : kTightPadding;
+    font_ = &font;
+    left_ = margin;
+    top_ = height - margin;
+    right_ = left_ + 2 * padding + static_cast<int>(text.size()) * font.charWidth;
+    bottom_ = top_ - 2 * padding - font.lineHeight;
+    lines_.push_back(
+        {left_ + padding, top_ - padding - font.lineHeight + font.descent, text, false, -1});
+    return;
   }
 }

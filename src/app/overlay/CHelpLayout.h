@@ -9,7 +9,9 @@
 //   5. the brief effect under its input rather than beside it, in one column, then in more.
 // An effect too long for the room beside its input wraps at its spaces. A window too small for
 // every control even then shows the controls that fit, in the form that fits most, and a last
-// line that says how many more there are; one too small for the title shows nothing.
+// line that says how many more there are; one too small for the title and a control shows one
+// line, kTooSmall, or as many of its words (or letters) as fit, and only a window without room
+// for one letter shows nothing.
 //
 // The layout knows no GL: the panel draws it (helppanel.cpp), and tests hold it to the window.
 #ifndef HOVERDRIFT_APP_OVERLAY_CHELPLAYOUT_H
@@ -38,7 +40,8 @@ class HelpLayout {
   static constexpr int kTightMargin = 4;
   static constexpr int kTightPadding = 4;
 
-  static const char* const kTitle;  // "Controls"
+  static const char* const kTitle;     // "Controls"
+  static const char* const kTooSmall;  // "h shows more in a larger window"
 
   // The panel in the top left corner of a window of `width` x `height` pixels whose bottom
   // `bottomTaken` pixels are kept free (for the status line). It lists the rows of the table of
@@ -63,6 +66,9 @@ class HelpLayout {
   bool brief() const { return brief_; }
 
  private:
+  // The one line of a window too small for the title and a control, where it fits.
+  void tooSmallLine(int width, int height, int bottomTaken);
+
   const OverlayFont* font_ = &Overlay::kPanelFont;
   int left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   std::vector<Line> lines_;

@@ -8,9 +8,11 @@ namespace {
 FrameRate gLastSecond(kStatusRateWindow);
 FrameRate gReport(kReportRateWindow);
 bool gReporting = false;
+long gFramesDrawn = 0;
 }  // namespace
 
 void countFrame() {
+  gFramesDrawn++;
   const FrameRate::Milliseconds now = millisecondClock();
   gLastSecond.frameDrawn(now);
   if (gReporting && gReport.frameDrawn(now)) {
@@ -18,6 +20,10 @@ void countFrame() {
     std::printf("%s\n", gReport.report().c_str());
     std::fflush(stdout);
   }
+}
+
+long framesDrawn() {
+  return gFramesDrawn;
 }
 
 void reportFrameRate() {

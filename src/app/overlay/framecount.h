@@ -14,6 +14,9 @@ constexpr FrameRate::Milliseconds kReportRateWindow = 5000;  // milliseconds
 // the frame closes five seconds of drawing. Nothing is printed while no frame is drawn.
 void countFrame();
 
+// How many frames have been counted since the program started.
+long framesDrawn();
+
 // Turns the report on (--fps).
 void reportFrameRate();
 

@@ -59,7 +59,40 @@ bool windowManagerTakesFullScreen() {
   return supported;
 }
 
+// Whether the window's _NET_WM_STATE lists _NET_WM_STATE_HIDDEN.
+bool markedHidden(Display* dpy, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool hidden = false;
+  const Atom hiddenState = XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False);
+  if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_STATE", False), 0, 64, False,
+                         XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    const Atom* atoms = reinterpret_cast<Atom*>(data);
+    for (unsigned long i = 0; i < count && !hidden; i++) {
+      hidden = atoms[i] == hiddenState;
+    }
+    XFree(data);
+  }
+  return hidden;
+}
+
 }  // namespace
+
+bool windowIconified() {
+  Display* dpy = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (dpy == nullptr || window == 0) {
+    return true;
+  }
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(dpy, window, &attributes) == 0 || attributes.map_state == IsUnmapped) {
+    return true;
+  }
+  return markedHidden(dpy, window);
+}
 
 void reshape(int windowWidth, int windowHeight) {
   glViewport(0, 0, windowWidth, windowHeight);

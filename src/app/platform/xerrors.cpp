@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/platform/screenarea.h"
+
 namespace {
 
 XErrorHandler gPreviousHandler = nullptr;
@@ -44,16 +46,6 @@ int handleXError(Display* dpy, XErrorEvent* error) {
                "ignored.\n",
                text, error->request_code, error->resourceid);
   return 0;
-}
-
-// GLUT's -display NAME, or null for $DISPLAY.
-const char* displayNameOf(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; i++) {
-    if (std::strcmp(argv[i], "-display") == 0) {
-      return argv[i + 1];
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -94,7 +86,7 @@ void installXErrorHandler(int argc, char** argv) {
   if (previous != handleXError) {
     gPreviousHandler = previous;
   }
-  Display* dpy = XOpenDisplay(displayNameOf(argc, argv));
+  Display* dpy = XOpenDisplay(glutDisplayName(argc, argv));
   if (dpy == nullptr) {
     return;
   }

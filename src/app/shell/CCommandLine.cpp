@@ -35,10 +35,28 @@ constexpr std::size_t kDeadZoneWithValueLength = sizeof kDeadZoneWithValue - 1;
 const char* const kDeadZoneError =
     "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90";
 
-// A percent from 0 to the pads' largest dead zone, written whole as a decimal number (such as 15 or
-// 7.5), into *share as a share of 1. False for anything else, an empty value included.
+// Whether `value` is a plain decimal number: digits with at most one point among or after them
+// (15, 7.5, .5), and nothing else: no sign, space, hexadecimal or exponent, which strtod would
+// all take.
+bool plainDecimal(const char* value) {
+  bool digits = false;
+  bool point = false;
+  for (const char* c = value; *c != '\0'; c++) {
+    if (*c >= '0' && *c <= '9') {
+      digits = true;
+    } else if (*c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+// A percent from 0 to the pads' largest dead zone, written as a plain decimal number (such as 15
+// or 7.5), into *share as a share of 1. False for anything else, an empty value included.
 bool readDeadZone(const char* value, double* share) {
-  if (*value == '\0' || std::isspace(static_cast<unsigned char>(*value))) {
+  if (!plainDecimal(value)) {
     return false;
   }
   char* end = nullptr;
@@ -57,15 +75,15 @@ constexpr std::size_t kRenderScaleWithValueLength = sizeof kRenderScaleWithValue
 const char* const kRenderScaleError =
     "option '--render-scale' needs a share of the window's resolution from 0.25 to 1, or auto";
 
-// A scale from RenderScale::kLeast to 1 written as a decimal number (such as 0.5 or 1), into
-// *scale, or "auto", into *automatic. False for anything else, an empty value included.
+// A scale from RenderScale::kLeast to 1 written as a plain decimal number (such as 0.5 or 1),
+// into *scale, or "auto", into *automatic. False for anything else, an empty value included.
 bool readRenderScale(const char* value, double* scale, bool* automatic) {
   if (std::strcmp(value, "auto") == 0) {
     *automatic = true;
     *scale = 1;
     return true;
   }
-  if (*value == '\0' || std::isspace(static_cast<unsigned char>(*value))) {
+  if (!plainDecimal(value)) {
     return false;
   }
   char* end = nullptr;
@@ -87,12 +105,21 @@ std::string geometryError(const char* value, const GeometrySize& size) {
     return "option '-geometry' needs a geometry WIDTHxHEIGHT+X+Y such as 600x600+100+100, not " +
            quoted;
   }
+  if (size.negativeSide) {
+    return "option '-geometry' asks for a side of less than one pixel: " + quoted;
+  }
   if ((size.hasWidth && size.width == 0) || (size.hasHeight && size.height == 0)) {
     return "option '-geometry' asks for a window of 0 pixels: " + quoted;
   }
   if (size.width > kLargestWindowSide || size.height > kLargestWindowSide) {
     return "option '-geometry' asks for more than " + std::to_string(kLargestWindowSide) +
            " pixels a side: " + quoted;
+  }
+  // X places a window at 16-bit coordinates: a place farther out cannot be asked of it.
+  const long farthest = static_cast<long>(kLargestWindowSide);
+  if (size.x > farthest || size.x < -farthest || size.y > farthest || size.y < -farthest) {
+    return "option '-geometry' places the window more than " + std::to_string(kLargestWindowSide) +
+           " pixels from the screen's edge: " + quoted;
   }
   return "";
 }
@@ -107,21 +134,21 @@ bool isOneOf(const char* arg, const char* const (&names)[N]) {
 
 CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
   int kept = 1;  // argv[0] stays
-  auto fail = [this](const std::string& error) {
-    if (action_ == Action::kRun) {
-      action_ = Action::kUsageError;
+  // The first error, which wins over --help and --version wherever they stand.
+  bool failed = false;
+  auto fail = [this, &failed](const std::string& error) {
+    if (!failed) {
+      failed = true;
       error_ = error;
     }
   };
-  bool decided = false;  // by --help or --version
+  Action asked = Action::kRun;  // by the first --help or --version
   for (int i = 1; i < *argc; i++) {
     const char* arg = argv[i];
     const bool help = std::strcmp(arg, "--help") == 0;
     if (help || std::strcmp(arg, "--version") == 0) {
-      if (!decided) {
-        action_ = help ? Action::kHelp : Action::kVersion;
-        error_.clear();
-        decided = true;
+      if (asked == Action::kRun) {
+        asked = help ? Action::kHelp : Action::kVersion;
       }
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       fullScreen_ = true;
@@ -175,6 +202,8 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
             fail(error);
           }
           geometry_ = argv[i + 1];
+          geometrySize_ = size;
+          geometryIndex_ = kept + 1;
           geometryWidth_ = size.hasWidth ? size.width : 0;
           geometryHeight_ = size.hasHeight ? size.height : 0;
         }
@@ -191,6 +220,15 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
   }
   *argc = kept;
   argv[kept] = nullptr;
+  action_ = failed ? Action::kUsageError : asked;
+}
+
+void CommandLine::completeGeometry(char** argv, int width, int height) {
+  if (geometryIndex_ == 0 || (geometrySize_.hasWidth && geometrySize_.hasHeight)) {
+    return;
+  }
+  completedGeometry_ = completedGeometry(geometry_.c_str(), geometrySize_, width, height);
+  argv[geometryIndex_] = completedGeometry_.data();
 }
 
 bool CommandLine::fitsScreen(int screenWidth, int screenHeight) {
@@ -247,7 +285,7 @@ std::string CommandLine::helpText() {
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --dead-zone PERCENT\n"
       "                  how far a gamepad's stick moves before it counts, in percent of\n"
-      "                  its travel from 0 to 90 (15 unless given)\n"
+      "                  its travel from 0 to 90, such as 15 or 7.5 (15 unless given)\n"
       "  --render-scale SCALE|auto\n"
       "                  draw the scene at that share of the window's resolution, from\n"
       "                  0.25 to 1 (1 unless given), stretched over the window, the text\n"
@@ -258,7 +296,8 @@ std::string CommandLine::helpText() {
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
-      "-direct, -indirect, -iconic, -gldebug, -sync.\n"
+      "-direct, -indirect, -iconic, -gldebug, -sync. A -geometry may leave out a part:\n"
+      "a side left out is the default window's (+50+50 is 600x600 at 50, 50).\n"
       "\n"
       "Controls in the window:\n";
   std::size_t inputWidth = 0;
@@ -272,8 +311,8 @@ std::string CommandLine::helpText() {
   }
   text +=
       "\n"
-      "Without --textures the textures are read from the first of these folders that exists:\n"
-      "./texture/ in the working directory, texture/ beside the program,\n"
+      "Without --textures the textures are read from the first of these folders that holds\n"
+      "all seven: ./texture/ in the working directory, texture/ beside the program,\n"
       "../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from the program's\n"
       "folder.\n"
       "\n"
@@ -283,7 +322,7 @@ std::string CommandLine::helpText() {
       "Gamepads and joysticks are read through SDL, plugged in before or while the program\n"
       "runs; each plugged in or pulled out is named in one line.\n"
       "\n"
-      "Exit status: 0 on Quit, Esc or closing the window, 1 when a texture cannot be loaded,\n"
-      "2 for a wrong command line.\n";
+      "Exit status: 0 on Quit, Esc or closing the window, 1 when the textures cannot be\n"
+      "found or one cannot be loaded, 2 for a wrong command line.\n";
   return text;
 }

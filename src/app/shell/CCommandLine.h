@@ -10,21 +10,26 @@
 //   --demo            fly a tour by itself until a key that flies or a click takes over
 //   --mute            start with the rotor sound muted (m unmutes it)
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
-//                     from 0 to 90 (15 unless given; also --dead-zone=PCT)
+//                     from 0 to 90 written as a plain decimal number such as 15 or 7.5 (15 unless
+//                     given; also --dead-zone=PCT)
 //   --render-scale F  the share of the window's resolution the scene is drawn at, from 0.25 to 1
-//                     (1 unless given), or auto: chosen by the frames (also --render-scale=F)
+//                     written as a plain decimal number such as 0.5 (1 unless given), or auto:
+//                     chosen by the frames (also --render-scale=F)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
 // is a usage error: the usage on standard error, status 2. So is a -geometry GLUT would turn into
-// a crash or an X error: a value that is no geometry as X reads it, a side of 0, or a side of
-// more than kLargestWindowSide pixels here, and of more than the screen once the display is open
-// (fitsScreen).
+// a crash or an X error: a value that is no geometry as X reads it, a side of 0 or less, a side
+// of more than kLargestWindowSide pixels or a place farther than that from the screen's edge
+// here, and a side of more than the screen once the display is open (fitsScreen). A -geometry
+// that leaves a side out has it filled in before GLUT reads it (completeGeometry).
 #ifndef HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
 #define HOVERDRIFT_APP_SHELL_CCOMMANDLINE_H
 
 #include <cstdio>
 #include <string>
+
+#include "app/platform/geometry.h"
 
 // Exit statuses of the command line: a usage error has a status of its own, apart from the 1 of a
 // texture that cannot be loaded.
@@ -46,8 +51,8 @@ class CommandLine {
 
   // Reads argv[1] .. argv[*argc - 1]. The program's own options are removed from argv and *argc
   // shrinks to match (argv[*argc] stays null); GLUT's options and their values keep their order.
-  // A --help or --version anywhere decides (the first of them), whatever else stands there;
-  // otherwise the first error does.
+  // The first error anywhere decides, as with GNU programs: it wins over --help and --version.
+  // Without one, the first --help or --version decides.
   CommandLine(int* argc, char** argv);
 
   Action action() const { return action_; }
@@ -65,6 +70,11 @@ class CommandLine {
   // --render-scale: the scale (1 unless given; RenderScale::kLeast to 1), or auto.
   double renderScale() const { return renderScale_; }
   bool renderScaleAuto() const { return renderScaleAuto_; }
+
+  // Before glutInit: the last -geometry (the one GLUT goes by), when it leaves out its width or
+  // its height, is handed to GLUT in argv with `width` or `height` in its place, the place as
+  // written; GLUT would otherwise open a window with the sides it never set.
+  void completeGeometry(char** argv, int width, int height);
 
   // Once the display is open: false, and the action a usage error, when -geometry asks for a
   // window wider or higher than the screen of `screenWidth` x `screenHeight` pixels. True when
@@ -92,8 +102,13 @@ class CommandLine {
   double deadZone_;
   double renderScale_ = 1.0;
   bool renderScaleAuto_ = false;
-  // The last -geometry, the one GLUT goes by, as given, and the sides it names (0 where none).
+  // The last -geometry, the one GLUT goes by, as given, as read, where its value stands in argv
+  // (0 for none), the sides it names (0 where none), and the value GLUT is handed instead when it
+  // leaves a side out.
   std::string geometry_;
+  GeometrySize geometrySize_;
+  int geometryIndex_ = 0;
+  std::string completedGeometry_;
   unsigned long geometryWidth_ = 0;
   unsigned long geometryHeight_ = 0;
 };

@@ -6,12 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "core/texturetable.h"
 
-bool isFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+namespace {
 
 bool isExecutableFile(const std::string& path) {
   struct stat info;
@@ -93,22 +90,58 @@ TextureFolder::TextureFolder(const char* given, const std::string& programFolder
     }
   }
   for (const std::string& candidate : candidates_) {
-    if (isFolder(candidate)) {
+    looks_.push_back(look(candidate));
+    if (looks_.back().kind == Look::kHoldsAll) {
       folder_ = candidate;
       return;
     }
   }
 }
 
+TextureFolder::Look TextureFolder::look(const std::string& folder) {
+  struct stat info;
+  // Without its '/': a file of that name is there, though no folder.
+  std::string name = folder;
+  while (name.size() > 1 && name.back() == '/') {
+    name.pop_back();
+  }
+  if (stat(name.c_str(), &info) != 0) {
+    return {Look::kNoFolder, ""};
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return {Look::kNotFolder, ""};
+  }
+  for (const TextureFile& texture : kTextureFiles) {
+    if (stat((folder + texture.file).c_str(), &info) != 0) {
+      return {Look::kLacks, texture.file};
+    }
+  }
+  return {Look::kHoldsAll, ""};
+}
+
 std::string TextureFolder::lookedLine() const {
   std::string line = "Looked for the textures in ";
-  for (std::size_t i = 0; i < candidates_.size(); i++) {
+  for (std::size_t i = 0; i < looks_.size(); i++) {
     if (i > 0) {
-      line += i + 1 == candidates_.size() ? " and " : ", ";
+      line += i + 1 == looks_.size() ? "; and " : "; ";
     }
     line += candidates_[i];
+    switch (looks_[i].kind) {
+      case Look::kNoFolder:
+        line += ", which does not exist";
+        break;
+      case Look::kNotFolder:
+        line += ", which is not a folder";
+        break;
+      case Look::kLacks:
+        line += ", which lacks " + looks_[i].lacks;
+        break;
+      case Look::kHoldsAll:
+        line += ", which holds them all";
+        break;
+    }
   }
-  line += candidates_.size() == 1 ? ", which does not exist." : "; none of them exists.";
+  line += looks_.size() == 1 ? "." : ": none holds all seven.";
   return line;
 }
 

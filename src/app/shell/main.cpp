@@ -10,6 +10,8 @@
 #include "app/input/input.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/CRenderScale.h"
+#include "app/platform/geometry.h"
+#include "app/platform/screenarea.h"
 #include "app/platform/sound.h"
 #include "app/platform/window.h"
 #include "app/platform/xerrors.h"
@@ -32,12 +34,18 @@ int main(int argc, char** argv) {
     return options.finish();
   }
   chooseTextureFolder(options.textures(), argv[0]);
-  // The window's place and size are set before glutInit, so that GLUT's -geometry overrides them.
-  glutInitWindowPosition(kWindowX, kWindowY);
-  glutInitWindowSize(winWidth, winHeight);
   // X errors about windows of other programs that have gone must not end this one, not even
   // the ones freeglut meets inside glutInit.
   installXErrorHandler(argc, argv);
+  // The window's place and size are set before glutInit, so that GLUT's -geometry overrides them:
+  // the default where it fits the screen's work area, else the largest square that does (read
+  // before glutInit takes -display out of argv). A -geometry that leaves a side out takes it from
+  // there.
+  const WindowPlace place =
+      defaultWindowPlace(readScreenArea(argc, argv), {kWindowX, kWindowY, winWidth, winHeight});
+  glutInitWindowPosition(place.x, place.y);
+  glutInitWindowSize(place.width, place.height);
+  options.completeGeometry(argv, place.width, place.height);
   glutInit(&argc, argv);
   // GLUT has read -geometry and opened the display, but made no window yet: one larger than the
   // screen is refused here as a wrong command line, before X or the GL driver fail over it.

@@ -26,17 +26,23 @@ void chooseTextureFolder(const char* given, const char* argv0) {
     gTextureFolder = choice.folder();
     return;
   }
-  // Nowhere to load from: the user sees what a missing ./texture/ always gave, the loader's own
-  // message for the first file of the first candidate (./texture/grass.bmp, or the --textures
-  // folder's), and then where the program looked.
+  // Nowhere to load from: the user sees the loader's own message for the first file the first
+  // candidate lacks (./texture/grass.bmp without --textures, when there is no such folder), and
+  // then where the program looked and what each folder lacked.
   const std::string& first = choice.candidates().front();
-  const std::string firstFile = first + kTextureFiles[0].file;
+  const TextureFolder::Look& look = choice.looks().front();
+  const std::string firstFile =
+      first +
+      (look.kind == TextureFolder::Look::kLacks ? look.lacks.c_str() : kTextureFiles[0].file);
   AUX_RGBImageRec* image = auxDIBImageLoadA(firstFile.c_str());
   if (image != nullptr) {
-    // The folder has appeared since it was looked for: load from there after all.
     dibFree(image);
-    gTextureFolder = first;
-    return;
+    // The file has appeared since it was looked for: load from that folder after all, if it now
+    // holds them all.
+    if (TextureFolder::look(first).kind == TextureFolder::Look::kHoldsAll) {
+      gTextureFolder = first;
+      return;
+    }
   }
   std::fprintf(stderr, "%s\n", choice.lookedLine().c_str());
   std::exit(kTextureLoadFailedStatus);

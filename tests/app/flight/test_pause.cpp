@@ -2,7 +2,8 @@
 // no timer is armed for one, a take-off paused half-way needs the same steps to the top as one
 // never paused and ends where it would have, the rotors do not jump when it goes on, the status
 // line says so, the keys that fly do nothing but say so while the camera's keys still act, and
-// the window iconified or wholly covered pauses it until Space.
+// the window iconified pauses it until Space, at once, and wholly covered once it has stayed so
+// for two seconds.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "app/flight/steps.h"
 #include "app/input/input.h"
 #include "app/overlay/CStatusLine.h"
+#include "app/overlay/framecount.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/clock.h"
 #include "support/AppState.h"
@@ -233,23 +235,67 @@ TEST_F(Pause, TheKeysThatFlyDoNothingButSaySoAndTheCameraStaysFree) {
   EXPECT_TRUE(paused());
 }
 
-struct HiddenCase {
-  const char* name;
-  int status;  // GLUT's window status that hides the window
+// The last window status freeglut handed over, on its way to the program's callback.
+int gLastStatus = -1;
+void recordStatus(int state) {
+  gLastStatus = state;
+  windowStatus(state);
+}
+
+// The test window iconified as a window manager does it, by unmapping it, and mapped again, with
+// freeglut handing what X reports to the program's window status callback. Each waits until
+// freeglut has handed the report over, however long the X server takes.
+class PauseWhenHidden : public Pause {
+ protected:
+  void SetUp() override {
+    Pause::SetUp();
+    glutWindowStatusFunc(recordStatus);
+  }
+  void TearDown() override {
+    if (hidden_) {
+      show();
+    }
+    glutWindowStatusFunc(nullptr);
+    Pause::TearDown();
+  }
+  void hide() {
+    hidden_ = true;
+    gLastStatus = -1;
+    glutHideWindow();
+    ASSERT_TRUE(
+        testgl::pumpUntil([] { return gLastStatus == GLUT_HIDDEN; }, std::chrono::seconds(10)));
+  }
+  void show() {
+    hidden_ = false;
+    gLastStatus = -1;
+    glutShowWindow();
+    // Mapped again, the window keeps its place in the stack, where other tests' windows on the
+    // same display may have come over it: it is raised until X reports it visible.
+    ASSERT_TRUE(testgl::pumpUntil(
+        [] {
+          if (gLastStatus == GLUT_FULLY_RETAINED || gLastStatus == GLUT_PARTIALLY_RETAINED) {
+            return true;
+          }
+          glutPopWindow();
+          return false;
+        },
+        std::chrono::seconds(10)));
+  }
+
+ private:
+  bool hidden_ = false;
 };
 
-class PauseWhenHidden : public Pause, public ::testing::WithParamInterface<HiddenCase> {};
-
-TEST_P(PauseWhenHidden, ItPausesByItselfAndStaysPausedWhenShownUntilSpace) {
+TEST_F(PauseWhenHidden, IconifiedItPausesByItselfAndStaysPausedWhenShownUntilSpace) {
   keyboardAction('t', 0, 0);
-  windowStatus(GetParam().status);
+  ASSERT_NO_FATAL_FAILURE(hide());
   EXPECT_TRUE(paused());
   const Flight hidden = now();
   runTheLoopFor(200);
   expectSame(hidden, now());
   // Shown again: still paused, and the window says why.
   NoticeBoard::clear();
-  windowStatus(GLUT_FULLY_RETAINED);
+  ASSERT_NO_FATAL_FAILURE(show());
   EXPECT_TRUE(paused());
   EXPECT_EQ(NoticeBoard::current(millisecondClock()),
             "Paused while the window was hidden: Space resumes");
@@ -265,26 +311,72 @@ TEST_P(PauseWhenHidden, ItPausesByItselfAndStaysPausedWhenShownUntilSpace) {
   EXPECT_GT(helispeed, hidden.helispeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hidden, PauseWhenHidden,
-                         ::testing::Values(HiddenCase{"iconified", GLUT_HIDDEN},
-                                           HiddenCase{"covered", GLUT_FULLY_COVERED}),
-                         [](const ::testing::TestParamInfo<HiddenCase>& i) {
+// GLUT reports the window hidden while a window manager takes it into a frame of its own, as one
+// does when it starts: X has it mapped again by then, and nothing pauses.
+TEST_F(Pause, HiddenOnlyWhileAManagerTakesItIntoAFrameItGoesOn) {
+  keyboardAction('t', 0, 0);
+  windowStatus(GLUT_HIDDEN);
+  windowStatus(GLUT_FULLY_RETAINED);
+  EXPECT_FALSE(paused());
+  EXPECT_EQ(NoticeBoard::current(millisecondClock()), "");
+}
+
+// Wholly covered, once seen (a frame drawn while the window was reported visible): paused only
+// after two seconds of it, and not at all when shown again before then.
+struct CoverCase {
+  const char* name;
+  int coveredMs;  // how long the window is reported covered before it is reported visible again
+  bool pauses;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PauseWhenCovered : public Pause, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(PauseWhenCovered, ItPausesOnlyOnceItHasStayedCoveredForTwoSeconds) {
+  keyboardAction('t', 0, 0);
+  windowStatus(GLUT_FULLY_RETAINED);
+  countFrame();
+  windowStatus(GLUT_FULLY_COVERED);
+  EXPECT_FALSE(paused()) << "covered for a moment, as a manager leaves a window it maps";
+  runTheLoopFor(GetParam().coveredMs);
+  EXPECT_EQ(paused(), GetParam().pauses);
+  NoticeBoard::clear();
+  windowStatus(GLUT_FULLY_RETAINED);
+  if (GetParam().pauses) {
+    EXPECT_EQ(NoticeBoard::current(millisecondClock()),
+              "Paused while the window was hidden: Space resumes");
+    keyboardAction(kPauseKey, 0, 0);
+  }
+  // The timer of a cover that ended pauses nothing later.
+  runTheLoopFor(2300);
+  EXPECT_FALSE(paused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, PauseWhenCovered,
+                         ::testing::Values(CoverCase{"for_a_moment", 300, false},
+                                           CoverCase{"for_one_and_a_half_seconds", 1500, false},
+                                           CoverCase{"for_two_and_a_half_seconds", 2500, true}),
+                         [](const ::testing::TestParamInfo<CoverCase>& i) {
                            return std::string(i.param.name);
                          });
 
-TEST_F(Pause, AWindowShownAgainAfterSpaceSaysNothing) {
-  windowStatus(GLUT_HIDDEN);
+TEST_F(PauseWhenHidden, AWindowShownAgainAfterSpaceSaysNothing) {
+  ASSERT_NO_FATAL_FAILURE(hide());
+  ASSERT_TRUE(paused());
   keyboardAction(kPauseKey, 0, 0);
   EXPECT_FALSE(paused());
   NoticeBoard::clear();
-  windowStatus(GLUT_FULLY_RETAINED);
+  ASSERT_NO_FATAL_FAILURE(show());
   EXPECT_FALSE(paused());
   EXPECT_EQ(NoticeBoard::current(millisecondClock()), "");
   // Paused by Space, a window hidden and shown again keeps the pause and says nothing of hiding.
   keyboardAction(kPauseKey, 0, 0);
-  windowStatus(GLUT_HIDDEN);
+  ASSERT_NO_FATAL_FAILURE(hide());
   NoticeBoard::clear();
-  windowStatus(GLUT_FULLY_RETAINED);
+  ASSERT_NO_FATAL_FAILURE(show());
   EXPECT_TRUE(paused());
   EXPECT_EQ(NoticeBoard::current(millisecondClock()), "");
 }

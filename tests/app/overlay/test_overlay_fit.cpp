@@ -319,6 +319,78 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{1920, 1080, true, true, 3, 288}),
     [](const ::testing::TestParamInfo<FitCase>& test) { return nameOf(test.param); });
 
+// --- Windows too small for a control ------------------------------------------------------------
+
+struct TinyCase {
+  int width, height;
+  bool withLine;      // the status line shown below the panel
+  const char* shown;  // the panel's one line
+};
+
+std::string nameOf(const TinyCase& c) {
+  return std::to_string(c.width) + "x" + std::to_string(c.height) +
+         (c.withLine ? "_with_the_status_line" : "");
+}
+
+void PrintTo(const TinyCase& c, std::ostream* os) {
+  *os << nameOf(c);
+}
+
+class TinyWindows : public apptest::AppFixture, public ::testing::WithParamInterface<TinyCase> {
+ protected:
+  void TearDown() override {
+    apptest::switchOffToggles();
+    EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    apptest::resetApp();
+  }
+};
+
+TEST_P(TinyWindows, ThePanelSaysInOneLineThatHShowsMoreInALargerWindow) {
+  const TinyCase c = GetParam();
+  ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
+  if (c.withLine != StatusLine::shown()) {
+    StatusLine::toggle();
+  }
+  const int taken = c.withLine ? StatusLine::veilHeight() : 0;
+  const HelpLayout layout(programControls(), c.width, c.height, taken);
+  ASSERT_EQ(layout.lines().size(), 1u);
+  const HelpLayout::Line& line = layout.lines().front();
+  EXPECT_EQ(line.text, c.shown);
+  EXPECT_EQ(layout.controlsShown(), 0);
+  const OverlayFont& font = layout.font();
+  EXPECT_TRUE(
+      boxInside(font, line.x, line.baseline, static_cast<int>(line.text.size()), c.width, c.height))
+      << "\"" << line.text << "\" at (" << line.x << ", " << line.baseline << ")";
+  EXPECT_GE(layout.left(), 0);
+  EXPECT_LE(layout.right(), c.width);
+  EXPECT_GE(layout.bottom(), taken);
+  EXPECT_LE(layout.top(), c.height);
+  // What GL draws: each of its letters, inside the window.
+  display();
+  const auto glyphs = glyphPositions(apptest::drawControlsPanel);
+  EXPECT_EQ(glyphs.size(), line.text.size());
+  for (const auto& g : glyphs) {
+    EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
+        << "a glyph at (" << g.first << ", " << g.second << ")";
+  }
+  if (HasFailure()) {
+    toggleHelp();
+    display();
+    ADD_FAILURE() << testgl::savePng(testgl::readBack(GL_BACK, c.width, c.height),
+                                     "overlay_fit_tiny_" + nameOf(c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TinyWindows,
+    ::testing::Values(TinyCase{300, 40, false, "h shows more in a larger window"},
+                      TinyCase{140, 140, false, "h shows more in"},
+                      TinyCase{140, 60, false, "h shows more in"},
+                      TinyCase{100, 40, false, "h shows"}, TinyCase{60, 20, false, "h shows"},
+                      TinyCase{16, 13, false, "h"},
+                      TinyCase{300, 60, true, "h shows more in a larger window"}),
+    [](const ::testing::TestParamInfo<TinyCase>& test) { return nameOf(test.param); });
+
 // --- At the default size ------------------------------------------------------------------------
 
 // The panel as it was drawn before it learnt to fit smaller windows: the panel's font, each

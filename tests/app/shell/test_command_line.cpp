@@ -65,8 +65,18 @@ TEST(CommandLine, TakesItsOwnOptionsOutAndLeavesGlutsInTheirOrder) {
       {"folder with '=' form", {"--textures=rel/dir"}, A::kRun, {}, "rel/dir", false},
       {"frames a second", {"-sync", "--fps"}, A::kRun, {"-sync"}, nullptr, false, true},
       {"frames a second takes no value", {"--fps=5"}, A::kUsageError, {}, nullptr, false},
-      {"help anywhere", {"--bogus", "--help", "--version"}, A::kHelp, {}, nullptr, false},
+      {"help anywhere", {"-sync", "--help", "--version"}, A::kHelp, {}, nullptr, false},
       {"version first", {"--version", "--help"}, A::kVersion, {}, nullptr, false},
+      // An error anywhere wins over --help and --version, as with GNU programs.
+      {"unknown before help", {"--bogus", "--help"}, A::kUsageError, {}, nullptr, false},
+      {"unknown after help", {"--help", "--bogus"}, A::kUsageError, {}, nullptr, false},
+      {"argument after version", {"--version", "extra"}, A::kUsageError, {}, nullptr, false},
+      {"missing value after version",
+       {"--version", "--textures"},
+       A::kUsageError,
+       {},
+       nullptr,
+       false},
       {"demo", {"--demo", "-iconic"}, A::kRun, {"-iconic"}, nullptr, false, false, true},
       {"demo among the others",
        {"--fullscreen", "-sync", "--demo", "--textures=/d"},
@@ -126,7 +136,21 @@ TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
       {{"--dead-zone", "90"}, true, 0.9},
       {{"--dead-zone", "10", "--dead-zone=30"}, true, 0.3},
       {{"-sync", "--dead-zone", "25", "-iconic"}, true, 0.25},
+      {{"--dead-zone", "15."}, true, 0.15},
+      {{"--dead-zone", ".5"}, true, 0.005},
+      {{"--dead-zone", "007"}, true, 0.07},
       {{"--dead-zone", "90.5"}, false, 0},
+      // A plain decimal number only: no sign, hexadecimal, exponent or space, which a reading
+      // by strtod would all take or trip over.
+      {{"--dead-zone", "+15"}, false, 0},
+      {{"--dead-zone", "0x10"}, false, 0},
+      {{"--dead-zone", "1e1"}, false, 0},
+      {{"--dead-zone", "1E1"}, false, 0},
+      {{"--dead-zone", " 15"}, false, 0},
+      {{"--dead-zone", "15 "}, false, 0},
+      {{"--dead-zone", "1.2.3"}, false, 0},
+      {{"--dead-zone", "."}, false, 0},
+      {{"--dead-zone", "1,5"}, false, 0},
       {{"--dead-zone", "-1"}, false, 0},
       {{"--dead-zone", "15%"}, false, 0},
       {{"--dead-zone", "ten"}, false, 0},
@@ -184,6 +208,10 @@ TEST(CommandLine, TheRenderScaleIsAShareFromAQuarterTo1OrAuto) {
       {{"--render-scale", "Auto"}, false, 0, false},
       {{"--render-scale", "half"}, false, 0, false},
       {{"--render-scale", " 0.5"}, false, 0, false},
+      {{"--render-scale", "+0.5"}, false, 0, false},
+      {{"--render-scale", "5e-1"}, false, 0, false},
+      {{"--render-scale", "0x0.8p0"}, false, 0, false},
+      {{"--render-scale", "0.5 "}, false, 0, false},
       {{"--render-scale", "nan"}, false, 0, false},
       {{"--render-scale", ""}, false, 0, false},
       {{"--render-scale="}, false, 0, false},
@@ -265,8 +293,8 @@ TEST(CommandLineProgram, VersionNamesTheProgramAndTheProjectsVersion) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, std::string("hoverdrift ") + HOVERDRIFT_EXPECTED_VERSION + "\n");
-  // --help or --version anywhere decides, before anything else is looked at.
-  EXPECT_EQ(runWithoutDisplay({"--fullscreen", "--version", "--textures"}).out, r.out);
+  // --version anywhere among options that are right decides.
+  EXPECT_EQ(runWithoutDisplay({"--fullscreen", "--version", "--textures", "/t"}).out, r.out);
 }
 
 struct UsageErrorCase {
@@ -287,6 +315,12 @@ TEST(CommandLineProgram, AWrongCommandLinePrintsTheUsageToStandardErrorWithStatu
       {{"somewhere"}, "unexpected argument 'somewhere'"},
       // The first error is the one told.
       {{"--one", "--two"}, "unknown option '--one'"},
+      // It wins over --help and --version, wherever they stand.
+      {{"--bogus", "--help"}, "unknown option '--bogus'"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--version", "extra"}, "unexpected argument 'extra'"},
+      {{"--version", "--dead-zone", "0x10"},
+       "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90"},
   };
   for (const UsageErrorCase& c : cases) {
     SCOPED_TRACE(c.error);

@@ -1,9 +1,10 @@
 // Where the real program reads its textures from: a copy of the program in PREFIX/bin, with
 // texture folders in the working directory, beside the program, in the installed layout, in the
-// games layout and given with --textures, each complete, left out, or short of one file. The
-// program that chooses a folder short of a file ends with the loader's message for that file, which
-// tells which folder it chose and that it took no file from another; with every folder complete it
-// would open its window and run on, and the case would fail when the run's time limit ends it.
+// games layout and given with --textures, each complete, left out, empty, short of one file, or
+// holding all seven with one of them damaged. The program takes the first folder that holds all
+// seven, passing over one that lacks any; the folder it took is told by the loader's message for
+// its damaged file, which names the folder. Where no folder holds them all, it ends naming each
+// folder it looked in and the first file each lacked.
 //
 // And where the program's folder comes from when /proc/self/exe cannot be read: argv[0].
 #include <gtest/gtest.h>
@@ -31,13 +32,19 @@ const std::vector<const char*> kTextures = testgl::textureNames();
 
 // What a folder holds in a case.
 struct Contents {
-  enum Kind { kAbsent, kComplete, kShort, kPlainFile } kind;
-  const char* leftOut;  // for kShort
+  enum Kind { kAbsent, kComplete, kShort, kDamaged, kEmpty, kPlainFile } kind;
+  const char* texture;  // for kShort, the one left out; for kDamaged, the one that is no bitmap
 };
 constexpr Contents kAbsent{Contents::kAbsent, nullptr};
 constexpr Contents kComplete{Contents::kComplete, nullptr};
+constexpr Contents kEmpty{Contents::kEmpty, nullptr};
 constexpr Contents shortOf(const char* texture) {
   return {Contents::kShort, texture};
+}
+// All seven, with `texture` not a bitmap: a folder the program takes, and then tells of when it
+// cannot load that file.
+constexpr Contents damaged(const char* texture) {
+  return {Contents::kDamaged, texture};
 }
 // A file named like the folder, which is not a folder.
 constexpr Contents kPlainFile{Contents::kPlainFile, nullptr};
@@ -52,11 +59,19 @@ void lay(const fs::path& folder, Contents contents) {
     return;
   }
   fs::create_directories(folder);
+  if (contents.kind == Contents::kEmpty) {
+    return;
+  }
   for (const char* t : kTextures) {
-    if (contents.kind == Contents::kShort && std::string(t) == contents.leftOut) {
+    const bool named = contents.texture != nullptr && std::string(t) == contents.texture;
+    const std::string file = std::string(t) + ".bmp";
+    if (named && contents.kind == Contents::kShort) {
       continue;
     }
-    const std::string file = std::string(t) + ".bmp";
+    if (named && contents.kind == Contents::kDamaged) {
+      runprog::writeFile((folder / file).string(), "this is no bitmap\n");
+      continue;
+    }
     fs::copy_file(fs::path(buildDir()) / "texture" / file, folder / file);
   }
 }
@@ -83,39 +98,61 @@ struct FolderCase {
   Contents given;       // GIVEN, handed over as --textures GIVEN when not absent or ...
   bool giveFolder;      // ... when this says so even though it is absent
   bool throughLink;     // started as LINKS/hoverdrift, a link to PREFIX/bin/hoverdrift
-  const char* message;  // standard error, with {prefix} and {given} for their folders
+  const char* message;  // standard error, with {prefix}, {given} and {work} for their folders
 };
 
-TEST(TextureFolder, TheProgramReadsAllSevenFromTheFirstFolderThatExists) {
+// The loader's message for a damaged texture in `folder`, as the program names the folder.
+std::string damagedIn(const std::string& texture, const std::string& folder) {
+  return "Error: Unknown DIB file format.\nCould not load the texture " + texture +
+         ".bmp from the folder " + folder + ".\n";
+}
+
+TEST(TextureFolder, TheProgramReadsAllSevenFromTheFirstFolderThatHoldsThemAll) {
+  const std::string working = damagedIn("tree", "./texture/ ({work}/texture/)");
+  const std::string beside = damagedIn("steel", "{prefix}/bin/texture/");
+  const std::string installed = damagedIn("skypoof", "{prefix}/share/hoverdrift/texture/");
+  const std::string games = damagedIn("camo2", "{prefix}/share/games/hoverdrift/texture/");
+  const std::string grass2 = damagedIn("grass2", "{prefix}/bin/texture/");
+  const std::string inGiven = damagedIn("camo2", "{given}/");
+  const std::string glassframe = damagedIn("glassframe", "{prefix}/bin/texture/");
+  const std::string gamesTree = damagedIn("tree", "{prefix}/share/games/hoverdrift/texture/");
   const FolderCase cases[] = {
-      {"working folder wins", shortOf("tree"), kComplete, kComplete, kComplete, kAbsent, false,
-       false, "Error: Failed to open DIB file ./texture/tree.bmp.\n"},
-      {"beside the program", kAbsent, shortOf("steel"), kComplete, kComplete, kAbsent, false, false,
-       "Error: Failed to open DIB file {prefix}/bin/texture/steel.bmp.\n"},
-      {"installed layout", kAbsent, kAbsent, shortOf("skypoof"), kComplete, kAbsent, false, false,
-       "Error: Failed to open DIB file {prefix}/share/hoverdrift/texture/skypoof.bmp.\n"},
-      {"games layout last", kAbsent, kAbsent, kAbsent, shortOf("camo2"), kAbsent, false, false,
-       "Error: Failed to open DIB file {prefix}/share/games/hoverdrift/texture/camo2.bmp.\n"},
-      {"a file named texture is no folder", kPlainFile, shortOf("grass2"), kComplete, kComplete,
-       kAbsent, false, false, "Error: Failed to open DIB file {prefix}/bin/texture/grass2.bmp.\n"},
-      {"--textures before all", kComplete, kComplete, kComplete, kComplete, shortOf("camo2"), true,
-       false, "Error: Failed to open DIB file {given}/camo2.bmp.\n"},
+      {"working folder wins", damaged("tree"), kComplete, kComplete, kComplete, kAbsent, false,
+       false, working.c_str()},
+      {"a working folder short of one is passed over", shortOf("tree"), damaged("steel"), kComplete,
+       kComplete, kAbsent, false, false, beside.c_str()},
+      {"an empty working folder is passed over", kEmpty, kAbsent, damaged("skypoof"), kComplete,
+       kAbsent, false, false, installed.c_str()},
+      {"games layout last", kAbsent, shortOf("camo2"), kEmpty, damaged("camo2"), kAbsent, false,
+       false, games.c_str()},
+      {"a file named texture is no folder", kPlainFile, damaged("grass2"), kComplete, kComplete,
+       kAbsent, false, false, grass2.c_str()},
+      {"--textures before all", kComplete, kComplete, kComplete, kComplete, damaged("camo2"), true,
+       false, inGiven.c_str()},
+      {"--textures short of one is the only folder", kComplete, kComplete, kComplete, kComplete,
+       shortOf("camo2"), true, false,
+       "Error: Failed to open DIB file {given}/camo2.bmp (No such file or directory).\n"
+       "Looked for the textures in {given}/, which lacks camo2.bmp.\n"},
       {"--textures that does not exist", kComplete, kComplete, kComplete, kComplete, kAbsent, true,
        false,
-       "Error: Failed to open DIB file {given}/grass.bmp.\n"
+       "Error: Failed to open DIB file {given}/grass.bmp (No such file or directory).\n"
        "Looked for the textures in {given}/, which does not exist.\n"},
       // LINKS/texture is complete: a program that took the link's folder for its own would open
       // its window there.
-      {"through a symbolic link", kAbsent, shortOf("glassframe"), kComplete, kComplete, kAbsent,
-       false, true, "Error: Failed to open DIB file {prefix}/bin/texture/glassframe.bmp.\n"},
-      {"games layout through a symbolic link", kAbsent, kAbsent, kAbsent, shortOf("tree"), kAbsent,
-       false, true,
-       "Error: Failed to open DIB file {prefix}/share/games/hoverdrift/texture/tree.bmp.\n"},
+      {"through a symbolic link", kAbsent, damaged("glassframe"), kComplete, kComplete, kAbsent,
+       false, true, glassframe.c_str()},
+      {"games layout through a symbolic link", shortOf("grass"), kAbsent, kAbsent, damaged("tree"),
+       kAbsent, false, true, gamesTree.c_str()},
+      {"none holds them all", shortOf("tree"), kAbsent, kEmpty, kPlainFile, kAbsent, false, false,
+       "Error: Failed to open DIB file ./texture/tree.bmp (No such file or directory).\n"
+       "Looked for the textures in ./texture/, which lacks tree.bmp; {prefix}/bin/texture/, which "
+       "does not exist; {prefix}/share/hoverdrift/texture/, which lacks grass.bmp; and "
+       "{prefix}/share/games/hoverdrift/texture/, which is not a folder: none holds all seven.\n"},
       {"none at all", kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, false, false,
-       "Error: Failed to open DIB file ./texture/grass.bmp.\n"
-       "Looked for the textures in ./texture/, {prefix}/bin/texture/, "
-       "{prefix}/share/hoverdrift/texture/ and {prefix}/share/games/hoverdrift/texture/; none of "
-       "them exists.\n"},
+       "Error: Failed to open DIB file ./texture/grass.bmp (No such file or directory).\n"
+       "Looked for the textures in ./texture/, which does not exist; {prefix}/bin/texture/, which "
+       "does not exist; {prefix}/share/hoverdrift/texture/, which does not exist; and "
+       "{prefix}/share/games/hoverdrift/texture/, which does not exist: none holds all seven.\n"},
   };
   int index = 0;
   for (const FolderCase& c : cases) {
@@ -145,9 +182,11 @@ TEST(TextureFolder, TheProgramReadsAllSevenFromTheFirstFolderThatExists) {
       args.push_back("--textures");
       args.push_back(given.string());
     }
-    // A program that found all seven runs on; the limit ends it, and the case fails.
+    // A program that loaded all seven runs on; the limit ends it, and the case fails.
     const Result r = run(args, work.string(), {}, {}, 30);
-    EXPECT_EQ(r.err, expand(c.message, {{"prefix", prefix.string()}, {"given", given.string()}}));
+    EXPECT_EQ(r.err, expand(c.message, {{"prefix", prefix.string()},
+                                        {"given", given.string()},
+                                        {"work", fs::canonical(work).string()}}));
     EXPECT_EQ(r.status, 1);
   }
 }
