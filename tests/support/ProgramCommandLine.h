@@ -11,7 +11,7 @@ namespace apptest {
 
 const char* const kUsage =
     "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-    "                  [--dead-zone PERCENT] [GLUT options]\n"
+    "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
     "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate 30|60]]\n"
     "                  [other options but --demo]\n"
     "       hoverdrift --help | --version\n";

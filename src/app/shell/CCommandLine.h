@@ -12,6 +12,9 @@
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
 //                     from 0 to 90 written as a plain decimal number such as 15 or 7.5 (15 unless
 //                     given; also --dead-zone=PCT)
+//   --render-scale F  the share of the window's resolution the scene is drawn at, from 0.25 to 1
+//                     written as a plain decimal number such as 0.5 (1 unless given), or auto:
+//                     chosen by the frames (also --render-scale=F)
 //   --replay FILE     fly the flight recorded in FILE again (also --replay=FILE)
 //   --speed N         replay it N times as fast, from 0.1 to 100 (also --speed=N)
 //   --frames DIR      draw every frame of the replay into DIR as numbered PNG files, then end
@@ -73,6 +76,9 @@ class CommandLine {
   // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
+  // --render-scale: the scale (1 unless given; RenderScale::kLeast to 1), or auto.
+  double renderScale() const { return renderScale_; }
+  bool renderScaleAuto() const { return renderScaleAuto_; }
   // The recording of --replay, or null; how many times as fast it plays (1 unless given); the
   // folder of --frames, or null; and its frames a second.
   const char* replay() const { return replayGiven_ ? replay_.c_str() : nullptr; }
@@ -109,6 +115,8 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
+  double renderScale_ = 1.0;
+  bool renderScaleAuto_ = false;
   std::string replay_;
   bool replayGiven_ = false;
   double speed_ = 1;

@@ -14,6 +14,7 @@
 #include "app/input/recorder.h"
 #include "app/platform/screenshot.h"
 #include "app/project_main.h"
+#include "app/shell/CScaledFrame.h"
 #include "scene/CShadow.h"
 
 namespace {
@@ -31,10 +32,12 @@ std::uint64_t hashOf(const std::vector<unsigned char>& bytes) {
   return hash;
 }
 
+// As display() draws the scene, at the render scale, stretched over the window.
 void drawScene() {
   beginFrame();
   myWorld.drawObject(textures);
   Shadow::draw(myWorld, textures);
+  ScaledFrame::shared().stretch();
 }
 
 void eventRecorded(FlightLog::Kind kind) {
