@@ -31,8 +31,10 @@ constexpr std::size_t kTexturesWithValueLength = sizeof kTexturesWithValue - 1;
 const char kDeadZoneOption[] = "--dead-zone";
 const char kDeadZoneWithValue[] = "--dead-zone=";
 constexpr std::size_t kDeadZoneWithValueLength = sizeof kDeadZoneWithValue - 1;
-const char* const kDeadZoneError =
-    "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90";
+std::string deadZoneError() {
+  return "option '--dead-zone' needs a percent of a stick's travel, from 0 to " +
+         controlNumber(CommandLine::programOptionNumbers().maxDeadZonePercent);
+}
 
 // Whether `value` is a plain decimal number: digits with at most one point among or after them
 // (15, 7.5, .5), and nothing else: no sign, space, hexadecimal or exponent, which strtod would
@@ -147,12 +149,12 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
       }
     } else if (std::strcmp(arg, kDeadZoneOption) == 0) {
       if (i + 1 >= *argc || !readDeadZone(argv[i + 1], &deadZone_)) {
-        fail(kDeadZoneError);
+        fail(deadZoneError());
       }
       i++;
     } else if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
       if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
-        fail(kDeadZoneError);
+        fail(deadZoneError());
       }
     } else if (isOneOf(arg, kGlutOptionsWithValue)) {
       if (i + 1 >= *argc) {
@@ -234,7 +236,15 @@ std::string CommandLine::usageText() {
          "       hoverdrift --help | --version\n";
 }
 
+OptionNumbers CommandLine::programOptionNumbers() {
+  return {programNumbers().deadZonePercent, Gamepads::kMaxDeadZone * 100};
+}
+
 std::string CommandLine::helpText() {
+  return helpText(programOptionNumbers());
+}
+
+std::string CommandLine::helpText(const OptionNumbers& n) {
   std::string text = usageText();
   text +=
       "\n"
@@ -248,7 +258,10 @@ std::string CommandLine::helpText() {
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --dead-zone PERCENT\n"
       "                  how far a gamepad's stick moves before it counts, in percent of\n"
-      "                  its travel from 0 to 90, such as 15 or 7.5 (15 unless given)\n"
+      "                  its travel from 0 to " +
+      controlNumber(n.maxDeadZonePercent) + ", such as 15 or 7.5 (" +
+      controlNumber(n.deadZonePercent) +
+      " unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"

@@ -37,6 +37,12 @@ constexpr int kUsageErrorStatus = 2;
 // most 16384 x 16384 (GL_MAX_VIEWPORT_DIMS), and no screen is larger.
 constexpr unsigned long kLargestWindowSide = 16384;
 
+// The numbers the help and the messages of the options quote, each the program's constant of it.
+struct OptionNumbers {
+  double deadZonePercent;     // a stick's travel that counts as nothing unless --dead-zone sets it
+  double maxDeadZonePercent;  // the most --dead-zone takes
+};
+
 class CommandLine {
  public:
   enum class Action {
@@ -81,6 +87,10 @@ class CommandLine {
 
   // The texts, as finish() prints them.
   static std::string helpText();
+  // The help with its options' words built from `numbers`: helpText() is built from
+  // programOptionNumbers().
+  static std::string helpText(const OptionNumbers& numbers);
+  static OptionNumbers programOptionNumbers();
   static std::string versionText();
   static std::string usageText();
 
