@@ -6,7 +6,8 @@
 // Run it from the build folder, where ./texture/ is:
 //   ./bench/frame_bench [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]
 //                       [--hand-overs auto|on|off|both] [--only VIEW literal|lists]
-//                       [--status-line] [--shadow] [--no-breakdown]
+//                       [--status-line] [--shadow] [--no-breakdown] [--settle SECONDS]
+//                       [--no-views] [--render-scale F|auto] [--no-literal]
 // --size 1920x1080 draws into a window of that size, its viewport and projection set by the
 // program's own reshape callback as the window takes the size; given more than once, every view
 // is measured at each size in turn (the window resized between them, as the f key does) and a
@@ -14,6 +15,14 @@
 // opens it, at (100, 100): under Xvfb give it a screen larger than the largest size, such as
 // -screen 0 2200x1300x24.
 // --no-breakdown leaves out the step-by-step frames (half the run).
+// --settle SECONDS draws, at each size before the views, the program's own way alone (the start
+// view, frame after frame, its trial and its comparisons through the run) for that long, and says
+// the way it kept at the end of each second, its switches and the way it ends on; --no-views then
+// leaves out the views.
+// --render-scale F|auto draws every frame at that render scale, as the program's option does
+// (CScaledFrame.h): the breakdown then times the copy into the texture and the stretch over the
+// window apart, and with auto each view says the scale it chose. --no-literal leaves out the
+// literal drawing (with --render-scale auto its slower frames would choose the scale too).
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // --status-line draws every frame with the status line shown (i in the program), to weigh it;
 // --shadow likewise with the helicopter's shadow (s).
@@ -49,8 +58,10 @@
 
 #include "app/flight/animations.h"
 #include "app/overlay/CStatusLine.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
+#include "app/shell/CScaledFrame.h"
 #include "core/CDrawCache.h"
 #include "core/CHandOverRule.h"
 #include "scene/CShadow.h"
@@ -129,6 +140,7 @@ int gWarmup = 30;
 enum Drawing { kEmpty, kLiteral, kLists, kListsOff, kListsAuto, kDrawingCount };
 const char* kDrawingNames[kDrawingCount] = {"empty", "literal", "lists", "lists off", "lists auto"};
 bool gBothWays = false;
+bool gLiteral = true;
 
 // The drawings one frame of each takes turns with.
 int drawingsMeasured() {
@@ -178,9 +190,9 @@ void drawFrame(Drawing drawing) {
 
 // The frame's steps, each timed on its own in the order drawObject draws them (the lists may
 // draw the sky after the ground).
-enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kFinish, kStepCount };
-const char* const kStepNames[kStepCount] = {"clear+camera", "sky",   "helicopter",
-                                            "ground",       "trees", "light+swap"};
+enum Step { kSetUp, kSky, kHelicopter, kGround, kTrees, kCopy, kStretch, kFinish, kStepCount };
+const char* const kStepNames[kStepCount] = {"clear+camera", "sky",  "helicopter", "ground",
+                                            "trees",        "copy", "stretch",    "light+swap"};
 
 Step stepOf(World::Step step) {
   switch (step) {
@@ -218,6 +230,17 @@ void steppedFrame(Drawing drawing, std::vector<Sample>* samples) {
       endStep(stepOf(step));
     }
   });
+  // Below render scale 1: the scene into the texture, and the texture over the window.
+  ScaledFrame& scaled = ScaledFrame::shared();
+  const bool stretched = scaled.scaled();
+  scaled.copy();
+  if (stretched) {
+    endStep(kCopy);
+  }
+  scaled.cover();
+  if (stretched) {
+    endStep(kStretch);
+  }
   glFlush();
   glutSwapBuffers();
   endStep(kFinish);
@@ -239,6 +262,9 @@ Result measure() {
   std::vector<Sample> frames[kDrawingCount];
   for (int i = 0; i < gWarmup + gFrames; i++) {
     for (int d = 0; d < drawingsMeasured(); d++) {
+      if (d == kLiteral && !gLiteral) {
+        continue;
+      }
       const Stamp start = now();
       drawFrame(static_cast<Drawing>(d));
       if (i >= gWarmup) {
@@ -247,7 +273,9 @@ Result measure() {
     }
   }
   for (int d = 0; d < drawingsMeasured(); d++) {
-    result.frame[d] = figuresOf(frames[d]);
+    if (!frames[d].empty()) {
+      result.frame[d] = figuresOf(frames[d]);
+    }
   }
   if (gBothWays) {
     std::vector<double> ratios;
@@ -269,7 +297,7 @@ Result measure() {
       }
     }
     steppedEmptyFrame(empty);
-    for (int d = kLiteral; d <= kLists; d++) {
+    for (int d = gLiteral ? kLiteral : kLists; d <= kLists; d++) {
       if (i == gWarmup) {
         for (std::vector<Sample>& s : steps[d]) {
           s.clear();
@@ -278,15 +306,68 @@ Result measure() {
       steppedFrame(static_cast<Drawing>(d), steps[d]);
     }
   }
-  for (int d = kLiteral; d <= kLists; d++) {
+  for (int d = gLiteral ? kLiteral : kLists; d <= kLists; d++) {
     for (int s = 0; s < kStepCount; s++) {
-      result.step[d][s] = figuresOf(steps[d][s]);
+      if (!steps[d][s].empty()) {
+        result.step[d][s] = figuresOf(steps[d][s]);
+      }
     }
   }
   for (int p = 0; p < kEmptyPartCount; p++) {
     result.empty[p] = figuresOf(empty[p]);
   }
   return result;
+}
+
+// --settle: the program's own way alone, frame after frame, for `seconds`: the way kept at the end
+// of each second ('+' with the hand-overs, '-' without), the frames drawn each way, and the way it
+// ends on.
+void settle(double seconds) {
+  DrawCache& cache = DrawCache::shared();
+  cache.literal = false;
+  const DrawCache::HandOvers forced = cache.handOvers;
+  cache.handOvers = DrawCache::HandOvers::kAuto;
+  std::string bySecond;
+  long framesOn = 0, framesOff = 0;
+  std::vector<double> times;
+  const Clock::time_point start = Clock::now();
+  while (true) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (elapsed >= seconds) {
+      break;
+    }
+    const bool way = cache.handingOver();
+    const Stamp begin = now();
+    display();
+    glFinish();
+    times.push_back(since(begin).wall);
+    (way ? framesOn : framesOff)++;
+    const double after = std::chrono::duration<double>(Clock::now() - start).count();
+    const HandOverTrial* trial = cache.handOverTrial();
+    while (static_cast<double>(bySecond.size()) + 1 <= after) {
+      const bool kept = trial != nullptr ? trial->wayKept() : cache.handingOver();
+      bySecond += kept ? '+' : '-';
+    }
+  }
+  const HandOverTrial* trial = cache.handOverTrial();
+  const bool endsOn = trial != nullptr ? trial->wayKept() : cache.handingOver();
+  std::printf(
+      "  the program's way over %.0f s: %ld frames, median %.2f ms; %ld with the hand-overs, "
+      "%ld without\n",
+      seconds, framesOn + framesOff, times.empty() ? 0.0 : medianOf(times), framesOn, framesOff);
+  std::printf("  the way kept at each second's end: %s\n", bySecond.c_str());
+  std::printf("  ends on: %s, %d switch%s, %d pairs compared through the run\n",
+              endsOn ? "on" : "off", trial != nullptr ? trial->switches() : 0,
+              trial != nullptr && trial->switches() == 1 ? "" : "es",
+              trial != nullptr ? trial->pairsCompared() : 0);
+  std::printf("  (%s)\n", cache.handOverChoice().c_str());
+  const RenderScale& scale = RenderScale::shared();
+  if (scale.automatic() || scale.scale() < 1) {
+    std::printf("  render scale at the end: %s%s, %d changes\n",
+                RenderScale::text(scale.scale()).c_str(), scale.automatic() ? " (auto)" : "",
+                scale.changes());
+  }
+  cache.handOvers = forced;
 }
 
 struct View {
@@ -450,6 +531,21 @@ bool parseCpuList(const char* text, cpu_set_t* set) {
   }
 }
 
+// --render-scale's value: a scale from RenderScale::kLeast to 1, or auto; false for anything else.
+bool renderScale(const char* text) {
+  if (std::strcmp(text, "auto") == 0) {
+    RenderScale::shared().setAuto();
+    return true;
+  }
+  char* end = nullptr;
+  const double scale = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(scale >= RenderScale::kLeast && scale <= 1)) {
+    return false;
+  }
+  RenderScale::shared().setFixed(scale);
+  return true;
+}
+
 // The way named by `text` into `way`; false if it names none.
 bool handOverWay(const char* text, DrawCache::HandOvers* way) {
   const struct {
@@ -472,8 +568,34 @@ void printRow(const char* view, const char* drawing, const Figures& f) {
               f.cpu, f.app);
 }
 
+void printLiteralRatios(const Result* results);
+void printBreakdown(const Result* results);
+
 // The ratios of the literal drawing to the lists, and the breakdown of each step, of one size.
 void printDetails(const Result* results) {
+  if (!gLiteral) {
+    std::printf("\n  (no literal drawing)");
+  } else {
+    printLiteralRatios(results);
+  }
+  if (gBothWays) {
+    std::printf("\n  hand-overs off / on, median of paired frames:");
+    for (int v = 0; v < kViewCount; v++) {
+      std::printf(" %8.3fx", results[v].offToOn);
+    }
+  }
+  std::printf("\n  (views in the order");
+  for (const View& view : kViews) {
+    std::printf(" %s", view.name);
+  }
+  std::printf(")\n");
+  if (!gBreakdown) {
+    return;
+  }
+  printBreakdown(results);
+}
+
+void printLiteralRatios(const Result* results) {
   std::printf("\n  literal / lists, median wall-clock:");
   for (int v = 0; v < kViewCount; v++) {
     const Result& r = results[v];
@@ -495,21 +617,9 @@ void printDetails(const Result* results) {
     const Result& r = results[v];
     std::printf("%8.2fx ", r.frame[kLiteral].app / r.frame[kLists].app);
   }
-  if (gBothWays) {
-    std::printf("\n  hand-overs off / on, median of paired frames:");
-    for (int v = 0; v < kViewCount; v++) {
-      std::printf(" %8.3fx", results[v].offToOn);
-    }
-  }
-  std::printf("\n  (views in the order");
-  for (const View& view : kViews) {
-    std::printf(" %s", view.name);
-  }
-  std::printf(")\n");
-  if (!gBreakdown) {
-    return;
-  }
+}
 
+void printBreakdown(const Result* results) {
   const char* const kClocks[3] = {"wall-clock", "processor (all threads)",
                                   "application-thread processor"};
   for (int clock = 0; clock < 3; clock++) {
@@ -521,7 +631,7 @@ void printDetails(const Result* results) {
     }
     std::printf(" %9s\n", "sum");
     for (int v = 0; v < kViewCount; v++) {
-      for (int d = kLiteral; d <= kLists; d++) {
+      for (int d = gLiteral ? kLiteral : kLists; d <= kLists; d++) {
         std::printf("  %-8s %-8s", kViews[v].name, kDrawingNames[d]);
         double sum = 0;
         for (const Figures& f : results[v].step[d]) {
@@ -550,6 +660,8 @@ int main(int argc, char** argv) {
   bool onlyLiteral = false;
   bool statusLine = false;
   bool shadow = false;
+  double settleSeconds = 0;
+  bool views = true;
   std::vector<Size> sizes;
   DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto;
   for (int i = 1; i < argc; i++) {
@@ -581,11 +693,21 @@ int main(int argc, char** argv) {
       shadow = true;
     } else if (std::strcmp(argv[i], "--no-breakdown") == 0) {
       gBreakdown = false;
+    } else if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc) {
+      settleSeconds = std::max(0.0, std::atof(argv[++i]));
+    } else if (std::strcmp(argv[i], "--no-views") == 0) {
+      views = false;
+    } else if (std::strcmp(argv[i], "--no-literal") == 0) {
+      gLiteral = false;
+    } else if (std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc &&
+               renderScale(argv[i + 1])) {
+      ++i;
     } else {
       std::fprintf(stderr,
                    "usage: %s [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]\n"
                    "       [--hand-overs auto|on|off|both] [--only VIEW literal|lists] "
                    "[--status-line] [--shadow] [--no-breakdown]\n"
+                   "       [--settle SECONDS] [--no-views] [--render-scale F|auto] [--no-literal]\n"
                    "--size wants a width and a height from 1 to %d pixels, such as 1920x1080\n",
                    argv[0], kLargestSide);
       return 2;
@@ -720,6 +842,13 @@ int main(int argc, char** argv) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::printf("\nwindow %dx%d: viewport %dx%d, aspect %.4f\n", size.width, size.height,
                 viewport[2], viewport[3], windowAspect);
+    if (settleSeconds > 0) {
+      settle(settleSeconds);
+      backToStart(start);
+    }
+    if (!views) {
+      continue;
+    }
     std::vector<Result> results(kViewCount);
     std::printf("  %-8s %-9s %9s %9s %9s %9s %9s\n", "view", "drawing", "median", "min", "max",
                 "cpu", "app cpu");
@@ -727,7 +856,15 @@ int main(int argc, char** argv) {
       kViews[v].setUp();
       results[v] = measure();
       for (int d = 0; d < drawingsMeasured(); d++) {
-        printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
+        if (d != kLiteral || gLiteral) {
+          printRow(kViews[v].name, kDrawingNames[d], results[v].frame[d]);
+        }
+      }
+      const RenderScale& scale = RenderScale::shared();
+      if (scale.automatic() || scale.scale() < 1) {
+        std::printf("  %-8s render scale %s%s (%d changes so far)\n", kViews[v].name,
+                    RenderScale::text(scale.scale()).c_str(), scale.automatic() ? ", auto" : "",
+                    scale.changes());
       }
     }
     cache.literal = false;
@@ -735,16 +872,23 @@ int main(int argc, char** argv) {
     if (gBothWays || handOvers == DrawCache::HandOvers::kAuto) {
       std::printf("\n  the program's way (lists%s): %s\n", gBothWays ? " auto" : "",
                   cache.handOverChoice().c_str());
+      const HandOverTrial* trial = cache.handOverTrial();
+      if (trial != nullptr) {
+        std::printf("  it ends the size on: %s, %d switch%s, %d pairs compared through the run\n",
+                    trial->wayKept() ? "on" : "off", trial->switches(),
+                    trial->switches() == 1 ? "" : "es", trial->pairsCompared());
+      }
     }
     bySize.push_back(results);
   }
 
-  if (sizes.size() > 1) {
-    std::printf(
-        "\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
-        gBothWays ? "lists on, lists off, lists auto, then literal" : "lists, then literal");
+  if (sizes.size() > 1 && views) {
+    std::printf("\nmedian wall-clock ms per frame by size (%s; the empty frame):\n",
+                gBothWays ? (gLiteral ? "lists on, lists off, lists auto, then literal"
+                                      : "lists on, lists off, lists auto")
+                          : (gLiteral ? "lists, then literal" : "lists"));
     std::printf("  %-11s", "size");
-    for (int ways = gBothWays ? 4 : 2; ways > 0; ways--) {
+    for (int ways = (gBothWays ? 3 : 1) + (gLiteral ? 1 : 0); ways > 0; ways--) {
       for (const View& view : kViews) {
         std::printf(" %9s", view.name);
       }
@@ -763,7 +907,9 @@ int main(int argc, char** argv) {
         }
       }
       for (const Result& r : bySize[k]) {
-        std::printf(" %9.2f", r.frame[kLiteral].median);
+        if (gLiteral) {
+          std::printf(" %9.2f", r.frame[kLiteral].median);
+        }
       }
       std::printf(" %9.2f\n", bySize[k].front().frame[kEmpty].median);
     }

@@ -4,9 +4,10 @@
 # Packages the program needs to build and run.
 HOVERDRIFT_RUN_PACKAGES="g++ cmake ninja-build pkg-config libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libpng-dev libx11-dev libopenal-dev libsdl2-dev"
 # And what the tests add: GoogleTest, an X server without a screen, X input injection, screenshots,
-# a window manager to run the program under, setxkbmap to give the keyboard other layouts, and
-# gdb for the backtraces of a program that hangs or crashes in a test.
-HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libxtst-dev openbox x11-xkb-utils gdb"
+# a window manager to run the program under, setxkbmap to give the keyboard other layouts, xrdb
+# (x11-xserver-utils) to give an X server the resources of a dense screen, and gdb for the
+# backtraces of a program that hangs or crashes in a test.
+HOVERDRIFT_TEST_PACKAGES="libgtest-dev xvfb xauth libxtst-dev openbox x11-xkb-utils x11-xserver-utils gdb"
 # What tools/package.sh adds to build the Debian package with debhelper (dpkg-shlibdeps needs
 # file).
 HOVERDRIFT_PACKAGE_BUILD_PACKAGES="dpkg-dev debhelper file"

@@ -117,8 +117,9 @@ void DrawCache::chooseHandOvers() {
   ruleHandsOver_ = HandOverRule::pays(renderer, threads, processors);
   ruleReason_ = HandOverRule::reason(renderer, threads, processors);
   trial_.reset();
-  if (HandOverRule::worthTrying(renderer, threads, processors)) {
-    trial_ = std::make_unique<HandOverTrial>(ruleHandsOver_);
+  if (HandOverRule::worthComparing(renderer, threads, processors)) {
+    trial_ = std::make_unique<HandOverTrial>(
+        ruleHandsOver_, HandOverRule::worthTrying(renderer, threads, processors));
   }
   handOversChosen_ = true;
 }
@@ -139,6 +140,7 @@ bool DrawCache::handingOver() {
 }
 
 void DrawCache::frameBegins() {
+  countingFrame_ = false;
   timingFrame_ = false;
   if (literal || handOvers != HandOvers::kAuto) {
     return;
@@ -146,31 +148,39 @@ void DrawCache::frameBegins() {
   if (!handOversChosen_) {
     chooseHandOvers();
   }
-  if (!trial_ || !trial_->deciding()) {
+  if (!trial_) {
     return;
   }
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   if (viewport[2] != trialViewport_[0] || viewport[3] != trialViewport_[1]) {
     // Frames of another size cost another time: what was counted at the old size is dropped.
-    trial_->restart();
+    if (trialViewport_[0] >= 0) {
+      trial_->restart();
+    }
     trialViewport_[0] = viewport[2];
     trialViewport_[1] = viewport[3];
   }
-  timingFrame_ = true;
+  countingFrame_ = true;
+  timingFrame_ = trial_->timesNextFrame();
   frameStart_ = std::chrono::steady_clock::now();
 }
 
 void DrawCache::frameEnds() {
-  if (!timingFrame_) {
+  if (!countingFrame_) {
     return;
   }
+  countingFrame_ = false;
+  double took = HandOverTrial::kNotTimed;
+  if (timingFrame_) {
+    // The frame's time is its whole work, the rasteriser's included, with hand-overs or without.
+    glFinish();
+    took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_)
+               .count();
+  }
   timingFrame_ = false;
-  // The frame's time is its whole work, the rasteriser's included, with hand-overs or without.
-  glFinish();
-  const std::chrono::duration<double, std::milli> took =
-      std::chrono::steady_clock::now() - frameStart_;
-  trial_->frameDrawn(took.count());
+  const std::chrono::duration<double, std::milli> startedAt = frameStart_.time_since_epoch();
+  trial_->frameDrawn(took, startedAt.count());
 }
 
 std::string DrawCache::handOverChoice() {
@@ -186,6 +196,7 @@ std::string DrawCache::handOverChoice() {
 void DrawCache::chooseHandOversAgain() {
   handOversChosen_ = false;
   trial_.reset();
+  countingFrame_ = false;
   timingFrame_ = false;
   trialViewport_[0] = trialViewport_[1] = -1;
 }

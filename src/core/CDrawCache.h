@@ -77,23 +77,29 @@ class DrawCache {
   HandOvers handOvers = HandOvers::kAuto;
 
   // Whether handOver flushes now (literal mode aside). Needs a current GL context the first time
-  // with kAuto: the rule's choice (HandOverRule) is made then, from its renderer, and where the
-  // rule says the hand-overs may gain (HandOverRule::worthTrying: llvmpipe on a few threads of its
-  // own) the frames that follow try both ways (HandOverTrial) before a way is kept for the
-  // program's life (it opens one window; its contexts all come from the same driver). During the
-  // trial the way changes only between frames.
+  // with kAuto: the rule's choice (HandOverRule) is made then, from its renderer. Where the rule
+  // says the hand-overs may gain (HandOverRule::worthTrying: llvmpipe on a few threads of its own)
+  // the frames that follow try both ways (HandOverTrial) before a way is kept; wherever llvmpipe
+  // rasterises on threads of its own (HandOverRule::worthComparing) the way kept is compared with
+  // the other all through the run and may change. The way changes only between frames. The
+  // program opens one window, and its contexts all come from the same driver.
   bool handingOver();
 
-  // The frame's start and end, around the scene's drawing (World::drawObject). While the trial
-  // decides and the frame is drawn fast with kAuto, frameEnds waits for the rasteriser (glFinish)
-  // and hands the trial the frame's time; a frame at another viewport size than the one before
-  // starts the trial again. Otherwise they do nothing. Pixels and state do not change.
+  // The frame's start and end, around the scene's drawing (World::drawObject). With kAuto, where
+  // the ways are compared, frameEnds hands the trial every frame with when it began, and for the
+  // frames whose time it wants (the first trial's, a comparison's) first waits for the rasteriser
+  // (glFinish) and hands it the frame's time too; a frame at another viewport size than the one
+  // before drops what was counted at the old size. Otherwise they do nothing. Pixels and state do
+  // not change.
   void frameBegins();
   void frameEnds();
 
   // The way kAuto draws and why: the trial's outcome, or the rule's reason where no trial runs.
   // Needs a current GL context the first time, as handingOver does.
   std::string handOverChoice();
+
+  // The trial of kAuto's way, or null where none runs (or before the first frame with kAuto).
+  const HandOverTrial* handOverTrial() const { return trial_.get(); }
 
   // Forgets the choice: the next frame with kAuto chooses again, trial and all (for the tests).
   void chooseHandOversAgain();
@@ -131,7 +137,8 @@ class DrawCache {
   bool ruleHandsOver_ = false;
   std::string ruleReason_;
   std::unique_ptr<HandOverTrial> trial_;  // null where no trial runs
-  // The frame the trial is timing: when it began and at what viewport size.
+  // The frame the trial is told of: whether it is timed, when it began and at what viewport size.
+  bool countingFrame_ = false;
   bool timingFrame_ = false;
   std::chrono::steady_clock::time_point frameStart_;
   GLint trialViewport_[2] = {-1, -1};

@@ -53,6 +53,10 @@ bool HandOverRule::worthTrying(const char* renderer, const char* lpNumThreads, i
   return names(renderer, "llvmpipe") && threads >= 1 && threads <= kMostThreadsTried;
 }
 
+bool HandOverRule::worthComparing(const char* renderer, const char* lpNumThreads, int processors) {
+  return names(renderer, "llvmpipe") && rasteriserThreads(lpNumThreads, processors) >= 1;
+}
+
 bool HandOverRule::paysHere() {
   return pays(currentRenderer(), std::getenv("LP_NUM_THREADS"), processorsAllowed());
 }

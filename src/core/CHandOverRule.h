@@ -29,7 +29,8 @@
 // either way (docs/performance.md). What decides it is the idle time the machine leaves at the
 // moment, not the thread count, so the program tries both ways in its first frames
 // (HandOverTrial); this rule is the way it keeps where that trial finds no clear winner, and the
-// way it draws from the first frame where no trial runs (worthTrying false).
+// way it draws from the first frame where no first trial runs (worthTrying false), until the
+// comparisons through the run find otherwise.
 #ifndef HOVERDRIFT_CORE_CHANDOVERRULE_H
 #define HOVERDRIFT_CORE_CHANDOVERRULE_H
 
@@ -71,6 +72,12 @@ class HandOverRule {
   // The most rasteriser threads the hand-overs were measured to gain with (four, on four quiet
   // processors).
   static constexpr int kMostThreadsTried = 4;
+
+  // Whether the two ways are worth comparing through the run (HandOverTrial's comparisons, a few
+  // per cent of the frames): llvmpipe rasterising on threads of its own, however many. With more
+  // than kMostThreadsTried they are off from the first frame, and the comparisons turn them on
+  // only where they are measured to pay.
+  static bool worthComparing(const char* renderer, const char* lpNumThreads, int processors);
 
   // One line saying which way and why, such as "on: llvmpipe on 2 rasteriser threads".
   static std::string reason(const char* renderer, const char* lpNumThreads, int processors);

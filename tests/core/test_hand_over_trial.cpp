@@ -185,3 +185,283 @@ TEST(HandOverTrial, ARestartDropsTheFramesBefore) {
 }
 
 }  // namespace
+
+// ---- Through the run ----------------------------------------------------------------------------
+
+// Frames drawn one after another from the start of a run: each takes what `times` gives for its
+// way, its index and the clock (ms) at its start, and the trial is told its time only when it
+// wanted it. Every frame's way and whether it was timed are kept.
+class TrialRun {
+ public:
+  explicit TrialRun(bool rule, bool firstTrial = true) : trial(rule, firstTrial) {}
+  using Time = std::function<double(bool handsOver, long frame, double clock)>;
+  void frames(long count, const Time& time) {
+    for (long i = 0; i < count; i++) {
+      const bool way = trial.handsOver();
+      const bool timed = trial.timesNextFrame();
+      const double took = time(way, static_cast<long>(ways.size()), clock);
+      ways.push_back(way);
+      timedFrames.push_back(timed);
+      trial.frameDrawn(timed ? took : HandOverTrial::kNotTimed, clock);
+      clock += took;
+      if (trial.handsOver() != kept.back() && !trial.timesNextFrame()) {
+        kept.push_back(trial.handsOver());
+      }
+      keptAt.resize(kept.size(), ways.size());
+    }
+  }
+  // The way kept now: the way of the next frame unless it is a comparison's.
+  bool keptNow() const { return kept.back(); }
+  // Frames drawn `way` among those from `first` on.
+  long drawn(bool way, long first = 0) const {
+    return static_cast<long>(std::count(ways.begin() + first, ways.end(), way));
+  }
+  HandOverTrial trial;
+  double clock = 0;
+  std::vector<bool> ways, timedFrames;
+  std::vector<bool> kept = {trial.handsOver()};
+  std::vector<std::size_t> keptAt = {0};  // the frame from which each way in `kept` was kept
+};
+
+// A deterministic spread of frame times: each frame `base` ms, give or take `spread` (0.05: 5 %),
+// from a fixed sequence.
+double noisy(double base, double spread, long frame) {
+  unsigned long x = static_cast<unsigned long>(frame) * 2654435761ul + 12345ul;
+  x ^= x >> 13;
+  x *= 0x5bd1e995ul;
+  x ^= x >> 15;
+  const double unit = static_cast<double>(x % 10000) / 10000.0;  // 0 to 1
+  return base * (1 + spread * (2 * unit - 1));
+}
+
+TrialRun::Time steadyTimes(double on, double off) {
+  return [on, off](bool handsOver, long, double) { return handsOver ? on : off; };
+}
+
+// The first comparison begins once kFramesBetweenComparisons frames and kSecondsBetweenComparisons
+// have gone since the first trial: a block the way kept, one the other way, one the way kept, each
+// frame of them timed, each block of kFramesPerBlock frames or, where they are short, of
+// kLeastBlockMilliseconds of them; no other frame after the first trial is timed or drawn the
+// other way.
+TEST(HandOverTrialThroughTheRun, AComparisonIsABlockTheOtherWayBetweenTwoOfTheWayKept) {
+  for (const double frameMs : {5.0, 40.0}) {
+    SCOPED_TRACE(std::to_string(frameMs) + " ms a frame");
+    TrialRun run(false);
+    run.frames(HandOverTrial::kFrames, steadyTimes(frameMs, frameMs));
+    ASSERT_FALSE(run.trial.deciding());
+    const long start = HandOverTrial::kFrames;
+    const long wait = std::max<long>(
+        HandOverTrial::kFramesBetweenComparisons,
+        static_cast<long>(std::ceil(HandOverTrial::kSecondsBetweenComparisons * 1000 / frameMs)));
+    const long block = HandOverTrial::blockFramesFor(frameMs);
+    EXPECT_EQ(block, frameMs == 5.0 ? 12 : HandOverTrial::kFramesPerBlock);
+    run.frames(wait + 6 * block, steadyTimes(frameMs, frameMs));
+    long firstTimed = -1;
+    for (long f = start; f < static_cast<long>(run.ways.size()); f++) {
+      if (run.timedFrames[f]) {
+        firstTimed = f;
+        break;
+      }
+    }
+    // The frame that passes both bounds is the last before it.
+    ASSERT_GE(firstTimed, start + wait);
+    EXPECT_LE(firstTimed, start + wait + 1);
+    for (long f = start; f < static_cast<long>(run.ways.size()); f++) {
+      const long k = f - firstTimed;
+      const bool inComparison = k >= 0 && k < 3 * block;
+      const bool otherBlock = inComparison && k / block == 1;
+      EXPECT_EQ(run.timedFrames[f], inComparison) << "frame " << f;
+      EXPECT_EQ(run.ways[f], otherBlock) << "frame " << f;
+    }
+  }
+}
+
+// At most a few per cent of the frames are drawn the other way, whatever the frame rate.
+TEST(HandOverTrialThroughTheRun, TheComparisonsCostAFewPerCentOfTheFrames) {
+  for (const double frameMs : {2.0, 16.7, 40.0, 150.0}) {
+    SCOPED_TRACE(std::to_string(frameMs) + " ms a frame");
+    TrialRun run(true);
+    run.frames(HandOverTrial::kFrames + 20000, steadyTimes(frameMs, frameMs));
+    const long after = static_cast<long>(run.ways.size()) - HandOverTrial::kFrames;
+    const double share =
+        static_cast<double>(run.drawn(false, HandOverTrial::kFrames)) / static_cast<double>(after);
+    EXPECT_GT(share, 0.0);
+    EXPECT_LE(share, 0.04);
+    std::printf("%.1f ms a frame: %.2f %% of the frames the other way\n", frameMs, share * 100);
+  }
+}
+
+// The case from a quiet two-core machine: the hand-overs 15 % faster over the run, but the first
+// trial's third pair lost to a noisy block, so it keeps the rule's way, off. The comparisons turn
+// them on within a few of them, and they stay on.
+TEST(HandOverTrialThroughTheRun, ANoisyFirstTrialIsMendedByTheComparisons) {
+  TrialRun run(false);
+  const long thirdPair = HandOverTrial::kUncountedFrames + 4 * HandOverTrial::kFramesPerBlock;
+  run.frames(HandOverTrial::kFrames, [&](bool on, long frame, double) {
+    const double t = on ? 20.0 : 23.0;
+    return frame >= thirdPair && on ? t * 1.3 : t;
+  });
+  ASSERT_FALSE(run.keptNow()) << run.trial.outcome();
+  run.frames(20000,
+             [](bool on, long frame, double) { return noisy(on ? 20.0 : 23.0, 0.1, frame); });
+  EXPECT_TRUE(run.keptNow()) << run.trial.outcome();
+  EXPECT_EQ(run.trial.switches(), 1) << run.trial.outcome();
+  // Switched after the fewest comparisons that can: the first trial's pairs and two more.
+  ASSERT_EQ(run.kept.size(), 2u);
+  const long perComparison =
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
+  EXPECT_LE(static_cast<long>(run.keptAt[1]), HandOverTrial::kFrames + 4 * perComparison);
+  EXPECT_EQ(run.trial.outcome().rfind("on: ", 0), 0u) << run.trial.outcome();
+  EXPECT_EQ(run.trial.outcome().find("trying"), std::string::npos) << run.trial.outcome();
+}
+
+// Where both ways draw alike, noise alone does not make it switch, and no pair, no block and no
+// busy moment alone does either.
+TEST(HandOverTrialThroughTheRun, NoPairBlockOrBusyMomentAloneSwitchesIt) {
+  const long perComparison =
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
+  const struct {
+    const char* name;
+    TrialRun::Time time;
+  } kCases[] = {
+      {"both alike, 5 % of noise",
+       [](bool, long frame, double) { return noisy(20.0, 0.05, frame); }},
+      {"the other way's block of one comparison three times as long",
+       [](bool on, long frame, double) {
+         const bool busy = on && frame > HandOverTrial::kFrames + 5 * 112 &&
+                           frame < HandOverTrial::kFrames + 6 * 112;
+         return busy ? 60.0 : 20.0;
+       }},
+      {"every comparison's middle block, one frame of it ten times as long",
+       [](bool on, long, double) {
+         static long onFrames = 0;
+         return on && onFrames++ % HandOverTrial::kFramesPerBlock == 1 ? 200.0 : 20.0;
+       }},
+      {"a busy second: every frame twice as long",
+       [](bool, long, double clock) { return clock > 30000 && clock < 31000 ? 40.0 : 20.0; }},
+      {"a machine growing busier, 1 % a second",
+       [](bool, long, double clock) { return 20.0 * (1 + clock / 100000.0); }},
+      {"a machine growing quieter",
+       [](bool, long, double clock) { return 20.0 * (1 + (600000 - clock) / 100000.0); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TrialRun run(false);
+    run.frames(HandOverTrial::kFrames + 40 * perComparison, c.time);
+    EXPECT_EQ(run.trial.switches(), 0) << run.trial.outcome();
+    EXPECT_FALSE(run.keptNow()) << run.trial.outcome();
+    EXPECT_GE(run.trial.pairsCompared(), 30);
+  }
+}
+
+// A gain the pairs' spread can explain does not switch it; the same gain with less spread does.
+TEST(HandOverTrialThroughTheRun, TheMarginGrowsWithTheSpreadOfThePairs) {
+  const long perComparison =
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "pairs spread widely" : "pairs close together");
+    TrialRun run(false);
+    run.frames(HandOverTrial::kFrames, steadyTimes(20, 20));
+    long comparison = 0;
+    bool lastOn = false;
+    run.frames(20 * perComparison, [&](bool on, long, double) {
+      if (on && !lastOn) {
+        comparison++;
+      }
+      lastOn = on;
+      // The hand-overs 6 % faster in the median, each comparison's gain 6 % give or take 2 % or
+      // 40 %.
+      const double swing = comparison % 2 == 0 ? 1 : -1;
+      const double gain = 0.06 + swing * (wide ? 0.40 : 0.02) * (comparison % 3 == 0 ? 0 : 1);
+      return on ? 20.0 / (1 + gain) : 20.0;
+    });
+    EXPECT_EQ(run.keptNow(), !wide) << run.trial.outcome();
+  }
+}
+
+// When the machine changes so that the other way pays, it switches back, once newer pairs say so.
+TEST(HandOverTrialThroughTheRun, ItSwitchesBackWhenTheMachineChanges) {
+  TrialRun run(false);
+  const double change = 120000;  // ms
+  run.frames(HandOverTrial::kFrames + 30000, [change](bool on, long frame, double clock) {
+    const double faster = 18.0, slower = 22.0;
+    return noisy(clock < change ? (on ? faster : slower) : (on ? slower : faster), 0.05, frame);
+  });
+  // The first trial turns them on (not a switch: its choice is the first), the change off.
+  ASSERT_EQ(run.kept.size(), 3u) << run.trial.outcome();
+  EXPECT_TRUE(run.kept[1]);
+  EXPECT_EQ(run.keptAt[1], static_cast<std::size_t>(HandOverTrial::kFrames));
+  EXPECT_FALSE(run.kept[2]);
+  EXPECT_EQ(run.trial.switches(), 1);
+  // Not on the first pair after the change: half of the recent pairs must say so.
+  const long comparisons = HandOverTrial::kRecentPairs / 2 + 1;
+  const double switchedAt = run.keptAt[2] * 20.0;  // roughly, the frames being about 20 ms
+  EXPECT_GT(switchedAt,
+            change + (comparisons - 1) * HandOverTrial::kSecondsBetweenComparisons * 1000 * 0.9);
+}
+
+// A comparison whose frames lie far apart in time is begun again: the program waited between them.
+TEST(HandOverTrialThroughTheRun, AComparisonWithAGapIsBegunAgain) {
+  TrialRun run(false);
+  run.frames(HandOverTrial::kFrames + HandOverTrial::kFramesBetweenComparisons + 200,
+             steadyTimes(20, 20));
+  const int before = run.trial.pairsCompared();
+  // Into the next comparison, to its middle block.
+  while (!run.trial.timesNextFrame()) {
+    run.frames(1, steadyTimes(20, 20));
+  }
+  run.frames(HandOverTrial::kFramesPerBlock + 1, steadyTimes(20, 20));
+  ASSERT_TRUE(run.trial.handsOver());
+  // A frame a second later: dropped, and the comparison starts again with the way kept.
+  run.clock += 1000;
+  run.frames(1, steadyTimes(20, 20));
+  EXPECT_TRUE(run.trial.timesNextFrame());
+  EXPECT_FALSE(run.trial.handsOver());
+  EXPECT_EQ(run.trial.pairsCompared(), before);
+  run.frames(3 * HandOverTrial::kFramesPerBlock, steadyTimes(20, 20));
+  EXPECT_EQ(run.trial.pairsCompared(), before + 1);
+  EXPECT_FALSE(run.trial.timesNextFrame());
+}
+
+// Another size drops the pairs: the way kept stays, and only as many new pairs as a decision needs
+// can change it.
+TEST(HandOverTrialThroughTheRun, ARestartDropsThePairsAndKeepsTheWay) {
+  const long perComparison =
+      HandOverTrial::kFramesBetweenComparisons + 3 * HandOverTrial::kFramesPerBlock;
+  TrialRun run(true);
+  run.frames(HandOverTrial::kFrames + 10 * perComparison, steadyTimes(20, 24));
+  ASSERT_TRUE(run.keptNow());
+  EXPECT_EQ(run.trial.recentPairs(), HandOverTrial::kRecentPairs);
+  const std::string before = run.trial.outcome();
+  run.trial.restart();
+  EXPECT_EQ(run.trial.recentPairs(), 0);
+  EXPECT_EQ(run.trial.outcome(), before) << "the reason it was kept for, until a new pair comes";
+  EXPECT_FALSE(run.trial.deciding());
+  EXPECT_TRUE(run.trial.handsOver());
+  // Now off pays; the old pairs would have held on for half of the recent ones.
+  const long start = static_cast<long>(run.ways.size());
+  run.frames(perComparison + 3 * HandOverTrial::kFramesPerBlock, steadyTimes(24, 20));
+  ASSERT_EQ(run.trial.recentPairs(), 1);
+  EXPECT_EQ(
+      run.trial.outcome().rfind("on: kept from before the frames changed, 1 of the 5 pairs", 0), 0u)
+      << run.trial.outcome();
+  run.frames(29 * perComparison - 3 * HandOverTrial::kFramesPerBlock, steadyTimes(24, 20));
+  ASSERT_EQ(run.kept.size(), 2u) << run.trial.outcome();
+  const long comparisonsToSwitch = static_cast<long>(run.keptAt[1]) - start;
+  EXPECT_GE(comparisonsToSwitch, (HandOverTrial::kLeastPairs - 1) * perComparison);
+  EXPECT_LE(comparisonsToSwitch, (HandOverTrial::kLeastPairs + 1) * perComparison + 200);
+}
+
+// Without the first trial (llvmpipe on many threads) the rule's way holds from the first frame,
+// and only the comparisons through the run try the other.
+TEST(HandOverTrialThroughTheRun, WithoutAFirstTrialOnlyTheComparisonsTryTheOtherWay) {
+  TrialRun run(false, false);
+  EXPECT_FALSE(run.trial.deciding());
+  EXPECT_EQ(run.trial.outcome().find("trying"), std::string::npos) << run.trial.outcome();
+  run.frames(HandOverTrial::kFramesBetweenComparisons, steadyTimes(10, 20));
+  EXPECT_EQ(run.drawn(true), 0);
+  EXPECT_EQ(std::count(run.timedFrames.begin(), run.timedFrames.end(), true), 0);
+  run.frames(20000, steadyTimes(10, 20));
+  EXPECT_TRUE(run.keptNow()) << run.trial.outcome();
+  EXPECT_EQ(run.trial.switches(), 1);
+}

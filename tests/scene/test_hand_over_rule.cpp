@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -286,40 +287,45 @@ struct TrialCase {
   const char* renderer;
   const char* lpNumThreads;  // null: unset
   int processors;
-  bool tried;
+  bool tried;     // the first frames try both ways
+  bool compared;  // the ways are compared through the run
 };
 
 // clang-format off
 const TrialCase kTrialCases[] = {
     // llvmpipe on one to four threads of its own.
-    {kLlvmpipe,                                    "1",     1,  true},
-    {kLlvmpipe,                                    "1",     15, true},
-    {kLlvmpipe,                                    "2",     2,  true},
-    {kLlvmpipe,                                    nullptr, 2,  true},
-    {kLlvmpipe,                                    nullptr, 3,  true},
-    {kLlvmpipe,                                    "4",     4,  true},
-    {kLlvmpipe,                                    nullptr, 4,  true},
-    {kLlvmpipe,                                    "4",     2,  true},
-    // Drawing in the calling thread, or on so many threads that the hand-overs only cost.
-    {kLlvmpipe,                                    nullptr, 1,  false},
-    {kLlvmpipe,                                    "0",     4,  false},
-    {kLlvmpipe,                                    "5",     15, false},
-    {kLlvmpipe,                                    nullptr, 5,  false},
-    {kLlvmpipe,                                    nullptr, 15, false},
-    {kLlvmpipe,                                    "-1",    4,  false},
+    {kLlvmpipe,                                    "1",     1,  true,  true},
+    {kLlvmpipe,                                    "1",     15, true,  true},
+    {kLlvmpipe,                                    "2",     2,  true,  true},
+    {kLlvmpipe,                                    nullptr, 2,  true,  true},
+    {kLlvmpipe,                                    nullptr, 3,  true,  true},
+    {kLlvmpipe,                                    "4",     4,  true,  true},
+    {kLlvmpipe,                                    nullptr, 4,  true,  true},
+    {kLlvmpipe,                                    "4",     2,  true,  true},
+    // On so many threads that the hand-overs mostly cost: compared through the run only.
+    {kLlvmpipe,                                    "5",     15, false, true},
+    {kLlvmpipe,                                    nullptr, 5,  false, true},
+    {kLlvmpipe,                                    nullptr, 15, false, true},
+    {kLlvmpipe,                                    "-1",    4,  false, true},
+    // Drawing in the calling thread: nothing to compare.
+    {kLlvmpipe,                                    nullptr, 1,  false, false},
+    {kLlvmpipe,                                    "0",     4,  false, false},
     // Other renderers never.
-    {"softpipe",                                   "2",     4,  false},
-    {"AMD Radeon RX 580 Series (radeonsi, polaris10)", nullptr, 4, false},
-    {nullptr,                                      "2",     4,  false},
+    {"softpipe",                                   "2",     4,  false, false},
+    {"AMD Radeon RX 580 Series (radeonsi, polaris10)", nullptr, 4, false, false},
+    {nullptr,                                      "2",     4,  false, false},
 };
 // clang-format on
 
 TEST(HandOverRule, TriedOnlyWithLlvmpipeOnOneToFourThreads) {
   for (const TrialCase& c : kTrialCases) {
-    EXPECT_EQ(HandOverRule::worthTrying(c.renderer, c.lpNumThreads, c.processors), c.tried)
-        << (c.renderer != nullptr ? c.renderer : "(no renderer)")
-        << ", LP_NUM_THREADS=" << (c.lpNumThreads != nullptr ? c.lpNumThreads : "(unset)") << ", "
-        << c.processors << " processors";
+    const std::string name =
+        std::string(c.renderer != nullptr ? c.renderer : "(no renderer)") +
+        ", LP_NUM_THREADS=" + (c.lpNumThreads != nullptr ? c.lpNumThreads : "(unset)") + ", " +
+        std::to_string(c.processors) + " processors";
+    EXPECT_EQ(HandOverRule::worthTrying(c.renderer, c.lpNumThreads, c.processors), c.tried) << name;
+    EXPECT_EQ(HandOverRule::worthComparing(c.renderer, c.lpNumThreads, c.processors), c.compared)
+        << name;
   }
 }
 
@@ -389,6 +395,41 @@ TEST_F(HandOvers, TheFirstFramesTryBothWaysThenOneIsKept) {
     EXPECT_EQ(choice.find("trying"), std::string::npos) << choice;
     std::printf("the program's way here with LP_NUM_THREADS=%s: %s\n", threads, choice.c_str());
   }
+}
+
+// Through the run, the way kept and the other are compared every few seconds: a block of
+// HandOverTrial::kFramesPerBlock frames or more drawn the other way, each flushing as handingOver()
+// said, and then the way kept again. With many threads there is no first trial, so the first frames
+// are all the rule's way, and the first comparison is the first other way drawn.
+TEST_F(HandOvers, ThroughTheRunABlockIsDrawnTheOtherWayNowAndThen) {
+  DrawCache& cache = DrawCache::shared();
+  const int on = flushesInAFrame(false, DrawCache::HandOvers::kOn);
+  const TrialThreads set("12");
+  ASSERT_FALSE(trialRunsHere());
+  const bool rule = HandOverRule::paysHere();
+  std::vector<bool> ways;
+  // Frames until the comparison's block is over: it comes after kSecondsBetweenComparisons of
+  // frames, which the bound leaves room for many times over.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline &&
+         (std::count(ways.begin(), ways.end(), !rule) == 0 || ways.back() != rule)) {
+    const bool way = cache.handingOver();
+    ways.push_back(way);
+    ASSERT_EQ(flushesInAFrame(false, DrawCache::HandOvers::kAuto), way ? on : 0)
+        << "frame " << ways.size();
+  }
+  const auto first = std::find(ways.begin(), ways.end(), !rule);
+  ASSERT_NE(first, ways.end()) << "no comparison in 30 s of frames";
+  EXPECT_GE(first - ways.begin(),
+            HandOverTrial::kFramesBetweenComparisons + HandOverTrial::kFramesPerBlock);
+  // A block of at least kFramesPerBlock frames, more where they are short.
+  const long other = std::count(ways.begin(), ways.end(), !rule);
+  EXPECT_GE(other, HandOverTrial::kFramesPerBlock);
+  EXPECT_LE(other, HandOverTrial::kMostFramesPerBlock);
+  EXPECT_EQ(std::count(first, first + other, !rule), other)
+      << "the other way's frames come in one block";
+  std::printf("the first comparison after %ld frames: %s\n",
+              static_cast<long>(first - ways.begin()), cache.handOverChoice().c_str());
 }
 
 // Frames drawn literally or with a forced way are not the trial's, and a frame at another viewport

@@ -3,6 +3,8 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace testgl {
 
 std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
@@ -59,6 +61,25 @@ std::vector<FeedbackPolygon> captureFeedback(const std::function<void()>& draw,
     }
   }
   return polygons;
+}
+
+std::vector<FeedbackGlyph> captureQuadGlyphs(const std::function<void()>& draw, int below) {
+  std::vector<FeedbackGlyph> glyphs;
+  for (const FeedbackPolygon& polygon : captureFeedback(draw)) {
+    if (polygon.vertices.empty() || polygon.vertices.front().a < 0.99f) {
+      continue;
+    }
+    GLfloat left = polygon.vertices.front().x, bottom = polygon.vertices.front().y;
+    for (const FeedbackVertex& v : polygon.vertices) {
+      left = std::min(left, v.x);
+      bottom = std::min(bottom, v.y);
+    }
+    const FeedbackGlyph glyph{left, bottom + static_cast<GLfloat>(below)};
+    if (glyphs.empty() || glyphs.back().x != glyph.x || glyphs.back().y != glyph.y) {
+      glyphs.push_back(glyph);
+    }
+  }
+  return glyphs;
 }
 
 std::vector<FeedbackGlyph> captureGlyphs(const std::function<void()>& draw,

@@ -44,6 +44,13 @@ struct FeedbackGlyph {
 std::vector<FeedbackGlyph> captureGlyphs(const std::function<void()>& draw,
                                          std::size_t bufferFloats = 1 << 16);
 
+// The same for glyphs drawn as textured quads, as the overlays draw them at a text scale above 1
+// (Overlay::text): for each glyph, its quad's bottom-left corner raised by `below` window pixels
+// (the cell's rows below the baseline at that scale), where its raster position would be. The
+// quads drawn in an opaque colour count; the overlays' veils, drawn partly transparent, do not. A
+// quad GL reports as two triangles counts once.
+std::vector<FeedbackGlyph> captureQuadGlyphs(const std::function<void()>& draw, int below);
+
 // The modelview-projection combination that maps object coordinates to the window, for mapping
 // expected object-space points to where feedback reports them.
 struct WindowPoint {

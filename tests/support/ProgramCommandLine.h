@@ -11,7 +11,7 @@ namespace apptest {
 
 const char* const kUsage =
     "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-    "                  [--dead-zone PERCENT] [GLUT options]\n"
+    "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
     "       hoverdrift --help | --version\n";
 
 // argc and argv as the C runtime hands them to main: the program's name "hoverdrift", then

@@ -3,6 +3,10 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "app/overlay/CGlyphTexture.h"
+#include "app/platform/screendensity.h"
 
 namespace {
 // The veil's colour: black at 70 % cover.
@@ -14,8 +18,22 @@ const OverlayFont Overlay::kLineFont = {GLUT_BITMAP_8_BY_13, 8, 15, 3};
 const OverlayFont Overlay::kTightFont = {GLUT_BITMAP_8_BY_13, 8, 13, 2};
 const GLfloat Overlay::kTextColour[3] = {1.0f, 1.0f, 1.0f};
 
+namespace {
+// The window the overlays' text is drawn for at scale 1 (the density's is kDefaultDotsPerInch).
+constexpr double kScaleOneWidth = 1920, kScaleOneHeight = 1080;
+}  // namespace
+
+int Overlay::textScaleFor(int width, int height, double dotsPerInch) {
+  const double bySize = std::min(width / kScaleOneWidth, height / kScaleOneHeight);
+  const double byDensity =
+      dotsPerInch > 0 && std::isfinite(dotsPerInch) ? dotsPerInch / kDefaultDotsPerInch : 1;
+  const long scale = std::lround(std::max(bySize, byDensity));
+  return static_cast<int>(std::clamp(scale, 1L, static_cast<long>(kMostTextScale)));
+}
+
 Overlay::Overlay() {
   glGetIntegerv(GL_VIEWPORT, viewport_);
+  scale_ = textScaleFor(viewport_[2], viewport_[3], screenDotsPerInch());
 
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
@@ -44,17 +62,41 @@ Overlay::~Overlay() {
   glPopAttrib();
 }
 
+int Overlay::across(int x) const {
+  return x >= width() ? viewport_[2] : x * scale_;
+}
+
+int Overlay::up(int y) const {
+  return y >= height() ? viewport_[3] : y * scale_;
+}
+
 void Overlay::veil(int left, int bottom, int right, int top) const {
   glColor4fv(kVeilColour);
-  glRecti(left, bottom, right, top);
+  if (scale_ == 1) {
+    glRecti(left, bottom, right, top);
+  } else {
+    glRecti(across(left), up(bottom), across(right), up(top));
+  }
 }
 
 void Overlay::text(const OverlayFont& font, const GLfloat* colour, int x, int baseline,
                    const char* text) const {
-  // The raster position takes the current colour: it goes first.
+  if (scale_ == 1) {
+    // The raster position takes the current colour: it goes first.
+    glColor3fv(colour);
+    glRasterPos2i(x, baseline);
+    glutBitmapString(font.glutFont, reinterpret_cast<const unsigned char*>(text));
+    return;
+  }
+  // The texture is made, the first time, with the glyphs drawn in white: the colour comes after.
+  if (!GlyphTexture::bind(font.glutFont, font.charWidth)) {
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glColor3fv(colour);
-  glRasterPos2i(x, baseline);
-  glutBitmapString(font.glutFont, reinterpret_cast<const unsigned char*>(text));
+  GlyphTexture::draw(font.charWidth, scale_, x * scale_, baseline * scale_, text);
+  glDisable(GL_TEXTURE_2D);
 }
 
 int Overlay::centredLinesHeight(const OverlayFont& font, int lines, int padding) {

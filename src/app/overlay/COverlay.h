@@ -6,6 +6,15 @@
 // pixels (0, 0 at the bottom left) with no depth test, culling, lighting or texturing and with
 // blending on; destroyed, it puts all of that back, so the scene beneath it, and every frame after
 // it, is drawn as if it had never been there.
+//
+// Its text grows with the screen: an integer scale (textScaleFor), from the window's size and the
+// screen's density, makes every pixel of the overlays' fonts a square of scale x scale pixels. The
+// overlays lay themselves out in the overlay's own units, width() x height(), the window's pixels
+// over the scale, and veil() and text() draw them at the scale; so a panel that fits the window at
+// 1920 x 1080 fits 3840 x 2160 at scale 2 as the same share of it, and what fits at scale 1 fits
+// at every scale. At scale 1 the units are the window's pixels and the calls are the ones the
+// overlays always made (glBitmap through glutBitmapString); above it the glyphs are textured
+// quads (CGlyphTexture.h).
 #ifndef HOVERDRIFT_APP_OVERLAY_COVERLAY_H
 #define HOVERDRIFT_APP_OVERLAY_COVERLAY_H
 
@@ -34,19 +43,33 @@ class Overlay {
   // White: reads on the veil wherever the overlay lies.
   static const GLfloat kTextColour[3];
 
+  // The text scale at the window's size and the screen's density (screenDotsPerInch).
   Overlay();
   ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
 
-  // The viewport's size in pixels, read when the overlay began.
-  int width() const { return viewport_[2]; }
-  int height() const { return viewport_[3]; }
+  // The largest text scale.
+  static constexpr int kMostTextScale = 3;
+  // The text scale for a window of `width` x `height` pixels on a screen of `dotsPerInch`: the
+  // window's size against 1920 x 1080 (its smaller share, rounded: 3840 x 2160 gives 2, and so
+  // does a window a little smaller, such as 4K less a desktop's panel), or the density against 96
+  // dots an inch, rounded (192, a desktop's 200 %, gives 2), whichever is the larger; from 1 to
+  // kMostTextScale.
+  static int textScaleFor(int width, int height, double dotsPerInch);
 
-  // A dark, partly transparent rectangle in window pixels: white text on it reads on the bright
-  // sky as on the ground.
+  // The overlay's units: window pixels over the scale.
+  int scale() const { return scale_; }
+  // The viewport's size in the overlay's units (its pixels when the scale is 1), read when the
+  // overlay began.
+  int width() const { return viewport_[2] / scale_; }
+  int height() const { return viewport_[3] / scale_; }
+
+  // A dark, partly transparent rectangle in the overlay's units: white text on it reads on the
+  // bright sky as on the ground. An edge at width() or height() is the window's own edge.
   void veil(int left, int bottom, int right, int top) const;
-  // `text` in `font` and `colour`, its first character's baseline starting at (x, baseline).
+  // `text` in `font` and `colour`, its first character's baseline starting at (x, baseline), in the
+  // overlay's units.
   void text(const OverlayFont& font, const GLfloat* colour, int x, int baseline,
             const char* text) const;
 
@@ -59,7 +82,12 @@ class Overlay {
   static int centredLinesHeight(const OverlayFont& font, int lines, int padding);
 
  private:
+  // Window pixels of a coordinate in the overlay's units across and up.
+  int across(int x) const;
+  int up(int y) const;
+
   GLint viewport_[4];
+  int scale_ = 1;
 };
 
 #endif  // HOVERDRIFT_APP_OVERLAY_COVERLAY_H

@@ -8,6 +8,7 @@
 #include "app/flight/steps.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/framecount.h"
+#include "app/platform/CRenderScale.h"
 #include "app/project_main.h"
 #include "audio/rotorspeed.h"
 
@@ -51,6 +52,7 @@ StatusLine::Reading StatusLine::read() {
   r.rateKnown = rate.known();
   r.framesPerSecond = rate.perSecond();
   r.paused = paused();
+  r.renderScale = RenderScale::shared().scale();
   return r;
 }
 
@@ -90,6 +92,9 @@ std::vector<Field> fieldsOf(const StatusLine::Reading& r) {
     std::snprintf(buffer, sizeof buffer, "-- fps");
   }
   fields.push_back({buffer, 5});
+  if (r.renderScale < 1) {
+    fields.push_back({"scene " + RenderScale::text(r.renderScale), 6});
+  }
   return fields;
 }
 

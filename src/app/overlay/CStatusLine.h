@@ -29,6 +29,8 @@ class StatusLine {
     double framesPerSecond;
     // The flight is paused (Space): the phase is followed by ", paused".
     bool paused = false;
+    // The share of the window's resolution the scene is drawn at (RenderScale): shown below 1.
+    double renderScale = 1.0;
   };
 
   // Pixels of the line: its veil's height from the window's bottom edge, and the room between
@@ -44,11 +46,12 @@ class StatusLine {
   static Reading read();
   // The line for a reading, e.g.
   // "flying  height 4.0  heading 30  range 10.0/86  101 rpm  60 fps"; "--" for a rate not known;
-  // "flying, paused  height 4.0  ..." while paused.
+  // "flying, paused  height 4.0  ..." while paused; "...  60 fps  scene 0.75" when the scene is
+  // drawn at a render scale below 1.
   static std::string text(const Reading& reading);
   // The same in at most `maxChars` characters: where the whole line is longer, the fields least
-  // needed are left out, the frames a second first, then the rotor speed, the heading, the range
-  // and the height; the phase always stays.
+  // needed are left out, the render scale first, then the frames a second, the rotor speed, the
+  // heading, the range and the height; the phase always stays.
   static std::string text(const Reading& reading, int maxChars);
   // How many characters of the line's font fit a window `width` pixels wide, with the room the
   // line keeps at its left and right.

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "app/platform/screendensity.h"
 #include "app/platform/xerrors.h"
 #include "app/project_main.h"
 
@@ -95,6 +96,8 @@ bool windowIconified() {
 
 void reshape(int windowWidth, int windowHeight) {
   glViewport(0, 0, windowWidth, windowHeight);
+  // Full screen, or moved to another screen: the overlays' text scale reads the density again.
+  screenDensityMayHaveChanged();
   // A window shrunk to no height keeps the last proportions: there is nothing to draw into.
   if (windowWidth > 0 && windowHeight > 0) {
     windowAspect = static_cast<GLdouble>(windowWidth) / windowHeight;

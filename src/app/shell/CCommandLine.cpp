@@ -8,6 +8,7 @@
 
 #include "app/input/controls.h"
 #include "app/platform/CGamepads.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
 
 #ifndef HOVERDRIFT_VERSION
@@ -67,6 +68,33 @@ bool readDeadZone(const char* value, double* share) {
     return false;
   }
   *share = percent / 100.0;
+  return true;
+}
+
+const char kRenderScaleOption[] = "--render-scale";
+const char kRenderScaleWithValue[] = "--render-scale=";
+constexpr std::size_t kRenderScaleWithValueLength = sizeof kRenderScaleWithValue - 1;
+const char* const kRenderScaleError =
+    "option '--render-scale' needs a share of the window's resolution from 0.25 to 1, or auto";
+
+// A scale from RenderScale::kLeast to 1 written as a plain decimal number (such as 0.5 or 1),
+// into *scale, or "auto", into *automatic. False for anything else, an empty value included.
+bool readRenderScale(const char* value, double* scale, bool* automatic) {
+  if (std::strcmp(value, "auto") == 0) {
+    *automatic = true;
+    *scale = 1;
+    return true;
+  }
+  if (!plainDecimal(value)) {
+    return false;
+  }
+  char* end = nullptr;
+  const double read = std::strtod(value, &end);
+  if (*end != '\0' || !std::isfinite(read) || read < RenderScale::kLeast || read > 1) {
+    return false;
+  }
+  *automatic = false;
+  *scale = read;
   return true;
 }
 
@@ -156,6 +184,15 @@ CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultD
       if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
         fail(deadZoneError());
       }
+    } else if (std::strcmp(arg, kRenderScaleOption) == 0) {
+      if (i + 1 >= *argc || !readRenderScale(argv[i + 1], &renderScale_, &renderScaleAuto_)) {
+        fail(kRenderScaleError);
+      }
+      i++;
+    } else if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
+      if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
+        fail(kRenderScaleError);
+      }
     } else if (isOneOf(arg, kGlutOptionsWithValue)) {
       if (i + 1 >= *argc) {
         fail(std::string("option '") + arg + "' needs a value");
@@ -232,7 +269,7 @@ std::string CommandLine::versionText() {
 
 std::string CommandLine::usageText() {
   return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-         "                  [--dead-zone PERCENT] [GLUT options]\n"
+         "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -262,6 +299,13 @@ std::string CommandLine::helpText(const OptionNumbers& n) {
       controlNumber(n.maxDeadZonePercent) + ", such as 15 or 7.5 (" +
       controlNumber(n.deadZonePercent) +
       " unless given)\n"
+      "  --render-scale SCALE|auto\n"
+      "                  draw the scene at that share of the window's resolution, from\n"
+      "                  0.25 to 1 (1 unless given), stretched over the window, the text\n"
+      "                  kept sharp; auto lowers it, not below 0.5, while frames fall\n"
+      "                  behind 60 a second, raises it when they have room, and keeps 1\n"
+      "                  where a lower scale is no faster: for a slow graphics card (in\n"
+      "                  Mesa's software renderer the stretch costs what the scale saves)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"

@@ -12,6 +12,9 @@
 //   --dead-zone PCT   the share of a gamepad stick's travel that counts as nothing, in percent
 //                     from 0 to 90 written as a plain decimal number such as 15 or 7.5 (15 unless
 //                     given; also --dead-zone=PCT)
+//   --render-scale F  the share of the window's resolution the scene is drawn at, from 0.25 to 1
+//                     written as a plain decimal number such as 0.5 (1 unless given), or auto:
+//                     chosen by the frames (also --render-scale=F)
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -70,6 +73,9 @@ class CommandLine {
   // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
+  // --render-scale: the scale (1 unless given; RenderScale::kLeast to 1), or auto.
+  double renderScale() const { return renderScale_; }
+  bool renderScaleAuto() const { return renderScaleAuto_; }
 
   // Before glutInit: the last -geometry (the one GLUT goes by), when it leaves out its width or
   // its height, is handed to GLUT in argv with `width` or `height` in its place, the place as
@@ -104,6 +110,8 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
+  double renderScale_ = 1.0;
+  bool renderScaleAuto_ = false;
   // The last -geometry, the one GLUT goes by, as given, as read, where its value stands in argv
   // (0 for none), the sides it names (0 where none), and the value GLUT is handed instead when it
   // leaves a side out.

@@ -1,30 +1,40 @@
 // One frame: the projection and the camera from the globals, then the scene, the helicopter's
 // shadow, the help panel, the status line, the demo's line and a notice when they are shown, and a
 // screenshot when one was asked for, then the swap.
-// Every frame is counted, for the frames a second.
+// Every frame is counted, for the frames a second. Below render scale 1 the scene and its shadow
+// are drawn at the scale and stretched over the window before the overlays (CScaledFrame.h); with
+// the scale chosen by the frames (--render-scale auto) each frame's time goes to RenderScale.
 #include "app/shell/frame.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <chrono>
 
+#include "app/flight/animations.h"
 #include "app/input/controls.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CNoticeLine.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/framecount.h"
 #include "app/overlay/helppanel.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/screenshot.h"
 #include "app/project_main.h"
+#include "app/shell/CScaledFrame.h"
 #include "scene/CShadow.h"
+
+// The pace the render scale aims at is the steps'.
+static_assert(RenderScale::kFramesPerSecondAimed == kStepsPerSecond,
+              "the render scale aims at the animation's steps");
 
 GLdouble projectionFieldOfView() {
   return std::min(vangle, kMaxProjectionFieldOfView);
 }
 
 void beginFrame() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ScaledFrame::shared().clear();
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -39,10 +49,12 @@ void beginFrame() {
 }
 
 void display() {
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   countFrame();
   beginFrame();
   myWorld.drawObject(textures);
   Shadow::draw(myWorld, textures);
+  ScaledFrame::shared().stretch();
   if (helpShown()) {
     drawHelpPanel(controls());
   }
@@ -61,4 +73,11 @@ void display() {
 
   glFlush();
   glutSwapBuffers();
+  RenderScale& scale = RenderScale::shared();
+  if (scale.automatic()) {
+    // The swap has waited for the rasteriser: this is the frame's whole time.
+    scale.frameDrawn(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
 }

@@ -9,6 +9,7 @@
 #include "app/input/dispatch.h"
 #include "app/input/input.h"
 #include "app/overlay/framecount.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
 #include "app/platform/screenarea.h"
 #include "app/platform/sound.h"
@@ -58,6 +59,12 @@ int main(int argc, char** argv) {
   }
   if (options.fps()) {
     reportFrameRate();
+  }
+  // 1 unless given: the frames the program always drew.
+  if (options.renderScaleAuto()) {
+    RenderScale::shared().setAuto();
+  } else {
+    RenderScale::shared().setFixed(options.renderScale());
   }
   glClearColor(0, 0, 0, 1);
   init();

@@ -1,9 +1,11 @@
-// The help panel and the status line in windows of every shape from 200 x 150 to 1920 x 1080, in
-// a real GLUT window resized by the X server: every letter they draw lies inside the window (GL's
-// feedback mode reports where each glyph goes, also one the window's edge would cut), the panel
-// keeps above the status line, a control's words are all there however the panel wraps them, and
-// a window too small for every control says how many it leaves out. At the default 600 x 600 the
-// panel is the one it always was, pixel for pixel.
+// The help panel and the status line in windows of every shape from 200 x 150 to 3840 x 2160, in
+// a real GLUT window resized by the X server, and on a screen of many dots an inch: every letter
+// they draw lies inside the window (GL's feedback mode reports where each glyph goes, also one the
+// window's edge would cut), the panel keeps above the status line, a control's words are all there
+// however the panel wraps them, and a window too small for every control says how many it leaves
+// out; at every text scale, in the overlay's units (window pixels over the scale). At the default
+// 600 x 600 the panel is the one it always was, pixel for pixel; at 3840 x 2160 it is the one of
+// 1920 x 1080, each pixel a square of four.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
@@ -16,10 +18,12 @@
 #include <vector>
 
 #include "app/input/controls.h"
+#include "app/overlay/CGlyphTexture.h"
 #include "app/overlay/CHelpLayout.h"
 #include "app/overlay/COverlay.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
+#include "app/platform/screendensity.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
 #include "support/AppFixture.h"
@@ -30,11 +34,15 @@
 
 namespace {
 
-// Where GL puts each glyph the drawing sends (support/Feedback.h).
-std::vector<std::pair<float, float>> glyphPositions(void (*draw)()) {
+// Where GL puts each glyph the drawing sends (support/Feedback.h), in the overlay's units at text
+// scale `scale`: the bitmaps' raster positions at 1, the textured quads' above it, over the scale.
+std::vector<std::pair<float, float>> glyphPositions(void (*draw)(), int scale = 1) {
   std::vector<std::pair<float, float>> glyphs;
-  for (const testgl::FeedbackGlyph& g : testgl::captureGlyphs(draw)) {
-    glyphs.emplace_back(g.x, g.y);
+  const std::vector<testgl::FeedbackGlyph> found =
+      scale == 1 ? testgl::captureGlyphs(draw)
+                 : testgl::captureQuadGlyphs(draw, GlyphTexture::kBelow * scale);
+  for (const testgl::FeedbackGlyph& g : found) {
+    glyphs.emplace_back(g.x / scale, g.y / scale);
   }
   return glyphs;
 }
@@ -62,18 +70,39 @@ struct FitCase {
   int width, height;
   // Every control of the table fits: in the window, and above the status line.
   bool allControls, allAboveTheLine;
+  // The overlays' text scale, and the screen's density (dots an inch) that gives it with the
+  // window's size; 0: as the test's X server says (Xvfb's 100, which gives 1).
+  int scale = 1;
+  double dotsPerInch = 0;
+  // The window in the overlay's units.
+  int unitsAcross() const { return width / scale; }
+  int unitsUp() const { return height / scale; }
 };
 
 std::string nameOf(const FitCase& c) {
-  return std::to_string(c.width) + "x" + std::to_string(c.height);
+  return std::to_string(c.width) + "x" + std::to_string(c.height) +
+         (c.dotsPerInch > 0 ? "_at_" + std::to_string(static_cast<int>(c.dotsPerInch)) + "dpi"
+                            : "");
 }
 
 class OverlayFit : public apptest::AppFixture, public ::testing::WithParamInterface<FitCase> {
  protected:
+  void SetUp() override {
+    apptest::AppFixture::SetUp();
+    holdScreenDotsPerInch(GetParam().dotsPerInch);
+  }
   void TearDown() override {
+    holdScreenDotsPerInch(0);
     apptest::switchOffToggles();
     EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
     apptest::resetApp();
+  }
+  // The case's window, resized by X, at the scale the case says.
+  void resize() {
+    const FitCase c = GetParam();
+    ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
+    ASSERT_EQ(Overlay::textScaleFor(c.width, c.height, screenDotsPerInch()), c.scale);
+    ASSERT_EQ(Overlay().scale(), c.scale);
   }
 };
 
@@ -99,7 +128,16 @@ bool inkInside(const std::pair<float, float>& glyph, int width, int bottom, int 
 
 TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
   const FitCase c = GetParam();
-  ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
+  resize();
+  if (HasFatalFailure()) {
+    return;
+  }
+  // Once drawn for real, so that a scaled font's texture is made before feedback mode.
+  toggleHelp();
+  StatusLine::toggle();
+  display();
+  toggleHelp();
+  StatusLine::toggle();
   display();
   for (const bool withLine : {false, true}) {
     SCOPED_TRACE(withLine ? "with the status line" : "alone");
@@ -108,19 +146,19 @@ TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
     }
     // Above the status line's veil when that is shown.
     const int bottom = withLine ? StatusLine::veilHeight() : 0;
-    const auto glyphs = glyphPositions(apptest::drawControlsPanel);
+    const auto glyphs = glyphPositions(apptest::drawControlsPanel, c.scale);
     EXPECT_GT(glyphs.size(), 0u);
     int outside = 0;
     for (const auto& g : glyphs) {
-      outside += !inkInside(g, c.width, bottom, c.height);
+      outside += !inkInside(g, c.unitsAcross(), bottom, c.unitsUp());
     }
     EXPECT_EQ(outside, 0) << "of " << glyphs.size() << " glyphs of the panel";
   }
-  const auto glyphs = glyphPositions(StatusLine::draw);
+  const auto glyphs = glyphPositions(StatusLine::draw, c.scale);
   EXPECT_GT(glyphs.size(), 0u);
   int outside = 0;
   for (const auto& g : glyphs) {
-    outside += !inkInside(g, c.width, 0, StatusLine::veilHeight());
+    outside += !inkInside(g, c.unitsAcross(), 0, StatusLine::veilHeight());
   }
   EXPECT_EQ(outside, 0) << "of " << glyphs.size() << " glyphs of the status line";
   if (HasFailure()) {
@@ -133,8 +171,19 @@ TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
 
 TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
   const FitCase c = GetParam();
-  ASSERT_TRUE(apptest::resizeByX(c.width, c.height)) << "the resize never reached the program";
+  resize();
+  if (HasFatalFailure()) {
+    return;
+  }
+  // Once drawn for real, so that a scaled font's texture is made before feedback mode.
+  toggleHelp();
+  StatusLine::toggle();
   display();
+  toggleHelp();
+  StatusLine::toggle();
+  display();
+  // The overlay's units: what the layout and every glyph below are measured in.
+  const int width = c.unitsAcross(), height = c.unitsUp();
   // The panel alone and above the status line; the status line alone and below the panel. And
   // the panel as a keyboard's user sees it, and with a gamepad's rows (a pad plugged in): the
   // window's size decides the form for the one as for the other.
@@ -143,19 +192,19 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       SCOPED_TRACE(withLine ? "with the status line" : "alone");
       SCOPED_TRACE(padRows ? "with the pad's rows" : "without the pad's rows");
       const int taken = withLine ? StatusLine::veilHeight() : 0;
-      const HelpLayout layout(programControls(), c.width, c.height, taken, padRows);
+      const HelpLayout layout(programControls(), width, height, taken, padRows);
       const OverlayFont& font = layout.font();
 
       // The layout: the veil and every line inside the window, the veil above the status line.
       ASSERT_FALSE(layout.lines().empty());
       EXPECT_GE(layout.left(), 0);
-      EXPECT_LE(layout.right(), c.width);
+      EXPECT_LE(layout.right(), width);
       EXPECT_GE(layout.bottom(), taken);
-      EXPECT_LE(layout.top(), c.height);
+      EXPECT_LE(layout.top(), height);
       std::size_t letters = 0;
       for (const HelpLayout::Line& line : layout.lines()) {
         EXPECT_TRUE(boxInside(font, line.x, line.baseline, static_cast<int>(line.text.size()),
-                              c.width, c.height))
+                              width, height))
             << "\"" << line.text << "\" at (" << line.x << ", " << line.baseline << ")";
         EXPECT_GE(line.x, layout.left());
         EXPECT_LE(line.x + static_cast<int>(line.text.size()) * font.charWidth, layout.right());
@@ -217,27 +266,27 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
       if (withLine != StatusLine::shown()) {
         StatusLine::toggle();
       }
-      const auto glyphs = glyphPositions(apptest::drawControlsPanel);
+      const auto glyphs = glyphPositions(apptest::drawControlsPanel, c.scale);
       EXPECT_EQ(glyphs.size(), letters) << "glyphs were left out or added";
       for (const auto& g : glyphs) {
-        EXPECT_TRUE(boxInside(font, g.first, g.second, 1, c.width, c.height))
+        EXPECT_TRUE(boxInside(font, g.first, g.second, 1, width, height))
             << "a glyph at (" << g.first << ", " << g.second << ")";
       }
     }
   }
 
   // The status line: as many of its fields as the width holds, every glyph inside the window.
-  const std::string line = StatusLine::text(StatusLine::read(), StatusLine::charsAcross(c.width));
+  const std::string line = StatusLine::text(StatusLine::read(), StatusLine::charsAcross(width));
   EXPECT_LE(2 * StatusLine::kPadding + static_cast<int>(line.size()) * Overlay::kLineFont.charWidth,
-            c.width - 2 * StatusLine::kPadding)
+            width - 2 * StatusLine::kPadding)
       << line;
-  if (c.width >= testgl::kWindowSize) {
+  if (width >= testgl::kWindowSize) {
     EXPECT_EQ(line, StatusLine::text(StatusLine::read()));
   }
-  const auto glyphs = glyphPositions(StatusLine::draw);
+  const auto glyphs = glyphPositions(StatusLine::draw, c.scale);
   EXPECT_EQ(glyphs.size(), line.size()) << line;
   for (const auto& g : glyphs) {
-    EXPECT_TRUE(boxInside(Overlay::kLineFont, g.first, g.second, 1, c.width, c.height))
+    EXPECT_TRUE(boxInside(Overlay::kLineFont, g.first, g.second, 1, width, height))
         << "a glyph at (" << g.first << ", " << g.second << ")";
   }
 
@@ -262,7 +311,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{600, 600, true, true}, FitCase{800, 250, true, true},
                       FitCase{800, 600, true, true}, FitCase{1024, 768, true, true},
                       FitCase{1280, 720, true, true}, FitCase{1920, 150, true, true},
-                      FitCase{1920, 1080, true, true}),
+                      FitCase{1920, 1080, true, true}, FitCase{2560, 1440, true, true},
+                      FitCase{3840, 2160, true, true, 2},
+                      // Screens of many dots an inch: 200 % and 300 % of the usual 96.
+                      FitCase{1280, 720, true, true, 2, 192},
+                      FitCase{640, 480, false, false, 2, 192},
+                      FitCase{1920, 1080, true, true, 3, 288}),
     [](const ::testing::TestParamInfo<FitCase>& test) { return nameOf(test.param); });
 
 // --- Windows too small for a control ------------------------------------------------------------
@@ -375,7 +429,14 @@ void drawThePanelAsItWas() {
   }
 }
 
-using OverlayFitDefault = OverlayFit;
+class OverlayFitDefault : public apptest::AppFixture {
+ protected:
+  void TearDown() override {
+    apptest::switchOffToggles();
+    EXPECT_TRUE(apptest::resizeByX(testgl::kWindowSize, testgl::kWindowSize));
+    apptest::resetApp();
+  }
+};
 
 TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
   for (const bool withLine : {false, true}) {
@@ -394,6 +455,70 @@ TEST_F(OverlayFitDefault, AtTheDefaultSizeThePanelIsThePixelsItAlwaysWas) {
     EXPECT_TRUE(testgl::samePixels(before, now))
         << testgl::savePng(before, "overlay_fit_panel_as_it_was") << " "
         << testgl::savePng(now, "overlay_fit_panel_now");
+  }
+}
+
+// The overlays drawn alone on a plain background in a window of `width` x `height`, read back. The
+// frame before them is drawn without them, so that a scaled font's texture is made in this
+// drawing, where a corner it did not put back would show.
+testgl::Image overlaysOnPlain(int width, int height) {
+  apptest::switchOffToggles();
+  EXPECT_TRUE(apptest::resizeByX(width, height));
+  // A frame and its swap, after which Mesa's buffers have the window's new size.
+  display();
+  toggleHelp();
+  StatusLine::toggle();
+  GLfloat clear[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  apptest::drawControlsPanel();
+  StatusLine::draw();
+  return testgl::readBack(GL_BACK, width, height);
+}
+
+// At 3840 x 2160 the overlays are those of 1920 x 1080 with each pixel a square of four: on a plain
+// background, the help panel and the status line read back as the full-HD ones doubled, crisp,
+// and the first scaled drawing in a GL context, which makes the fonts' textures in a corner of the
+// back buffer, leaves that corner as it found it. And they put back every GL state, as at scale 1.
+TEST_F(OverlayFitDefault, At4KTheOverlaysAreThoseOfFullHdEachPixelASquareOfFour) {
+  // A new context, which has no font textures yet.
+  testgl::reopenWindow(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  init();
+  const testgl::Image fullHd = overlaysOnPlain(1920, 1080);
+  const testgl::Image fourK = overlaysOnPlain(3840, 2160);
+  ASSERT_EQ(Overlay().scale(), 2);
+  long differing = 0, drawn = 0;
+  const unsigned char* plain = fullHd.at(1919, 540);
+  for (int y = 0; y < 2160; y++) {
+    for (int x = 0; x < 3840; x++) {
+      const unsigned char* big = fourK.at(x, y);
+      const unsigned char* small = fullHd.at(x / 2, y / 2);
+      differing += big[0] != small[0] || big[1] != small[1] || big[2] != small[2];
+      drawn += small[0] != plain[0] || small[2] != plain[2];
+    }
+  }
+  EXPECT_GT(drawn, 4 * 100000) << "the panel and the line cover a good part of the window";
+  EXPECT_EQ(differing, 0) << testgl::savePng(fullHd, "overlay_fit_full_hd") << " "
+                          << testgl::savePng(fourK, "overlay_fit_4k");
+  EXPECT_EQ(apptest::stateLeftOverTheScene([] {
+              apptest::drawControlsPanel();
+              StatusLine::draw();
+            }),
+            "");
+}
+
+// A window whose sides the scale does not divide: the status line's veil still reaches the
+// window's last column, and the panel stays inside.
+TEST_F(OverlayFitDefault, AtAScaleThatDoesNotDivideTheWindowTheVeilReachesItsEdge) {
+  holdScreenDotsPerInch(192);
+  const testgl::Image frame = overlaysOnPlain(1281, 721);
+  holdScreenDotsPerInch(0);
+  const unsigned char* plain = frame.at(1280, 720);
+  for (const int x : {0, 640, 1279, 1280}) {
+    const unsigned char* veiled = frame.at(x, 1);
+    EXPECT_NE(veiled[2], plain[2]) << "column " << x << " of the status line's veil";
   }
 }
 

@@ -18,6 +18,7 @@
 #include "app/input/menu.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/framecount.h"
+#include "app/platform/CRenderScale.h"
 #include "app/platform/clock.h"
 #include "app/project_main.h"
 #include "support/AppFixture.h"
@@ -203,6 +204,27 @@ TEST_F(StatusLineTest, MakesOneLineOfTheReading) {
   for (const TextCase& c : cases) {
     EXPECT_EQ(StatusLine::text(c.reading), c.text);
   }
+}
+
+// Below render scale 1 the line says so last, and the scale is the first field left out of a line
+// too long for its window. Its reading is the program's render scale.
+TEST_F(StatusLineTest, SaysTheRenderScaleBelowOne) {
+  using P = FlightPhase;
+  StatusLine::Reading r{P::Flying, 4.0, 30, 10, 100.6, true, 60};
+  const std::string full = "flying  height 4.0  heading 30  range 10.0/86  101 rpm  60 fps";
+  r.renderScale = 1;
+  EXPECT_EQ(StatusLine::text(r), full);
+  r.renderScale = 0.75;
+  EXPECT_EQ(StatusLine::text(r), full + "  scene 0.75");
+  EXPECT_EQ(StatusLine::text(r, static_cast<int>(full.size()) + 12), full + "  scene 0.75");
+  EXPECT_EQ(StatusLine::text(r, static_cast<int>(full.size()) + 11), full);
+  r.renderScale = 0.5;
+  EXPECT_EQ(StatusLine::text(r), full + "  scene 0.5");
+
+  EXPECT_EQ(StatusLine::read().renderScale, 1.0);
+  RenderScale::shared().setFixed(0.625);
+  EXPECT_EQ(StatusLine::read().renderScale, 0.625);
+  RenderScale::shared().setFixed(1);
 }
 
 // The longest line the flight can give fits the default window, in the line's font.

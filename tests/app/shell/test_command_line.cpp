@@ -215,6 +215,64 @@ TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
   }
 }
 
+// The render scale: a share of the window's resolution from 0.25 to 1, or auto; 1 unless given;
+// anything else a usage error that says what the option needs.
+TEST(CommandLine, TheRenderScaleIsAShareFromAQuarterTo1OrAuto) {
+  struct Case {
+    std::vector<std::string> args;
+    bool valid;
+    double scale;  // when valid
+    bool automatic;
+  };
+  const Case cases[] = {
+      {{}, true, 1, false},
+      {{"--render-scale", "0.5"}, true, 0.5, false},
+      {{"--render-scale=0.75"}, true, 0.75, false},
+      {{"--render-scale", "1"}, true, 1, false},
+      {{"--render-scale", "0.25"}, true, 0.25, false},
+      {{"--render-scale", "auto"}, true, 1, true},
+      {{"--render-scale=auto"}, true, 1, true},
+      {{"--render-scale", "auto", "--render-scale", "0.5"}, true, 0.5, false},
+      {{"--render-scale", "0.5", "--render-scale=auto"}, true, 1, true},
+      {{"-iconic", "--render-scale", ".5", "-sync"}, true, 0.5, false},
+      {{"--render-scale", "0.24"}, false, 0, false},
+      {{"--render-scale", "1.01"}, false, 0, false},
+      {{"--render-scale", "0"}, false, 0, false},
+      {{"--render-scale", "-0.5"}, false, 0, false},
+      {{"--render-scale", "50%"}, false, 0, false},
+      {{"--render-scale", "Auto"}, false, 0, false},
+      {{"--render-scale", "half"}, false, 0, false},
+      {{"--render-scale", " 0.5"}, false, 0, false},
+      {{"--render-scale", "+0.5"}, false, 0, false},
+      {{"--render-scale", "5e-1"}, false, 0, false},
+      {{"--render-scale", "0x0.8p0"}, false, 0, false},
+      {{"--render-scale", "0.5 "}, false, 0, false},
+      {{"--render-scale", "nan"}, false, 0, false},
+      {{"--render-scale", ""}, false, 0, false},
+      {{"--render-scale="}, false, 0, false},
+      {{"--render-scale"}, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& a : c.args) {
+      name += "'" + a + "' ";
+    }
+    SCOPED_TRACE(name);
+    apptest::Argv args(c.args);
+    const CommandLine line(args.argc(), args.argv());
+    if (c.valid) {
+      EXPECT_EQ(line.action(), CommandLine::Action::kRun);
+      EXPECT_DOUBLE_EQ(line.renderScale(), c.scale);
+      EXPECT_EQ(line.renderScaleAuto(), c.automatic);
+    } else {
+      EXPECT_EQ(line.action(), CommandLine::Action::kUsageError);
+      EXPECT_EQ(line.error(),
+                "option '--render-scale' needs a share of the window's resolution from 0.25 to "
+                "1, or auto");
+    }
+  }
+}
+
 TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADisplay) {
   const Result r = runWithoutDisplay({"--help"});
   EXPECT_EQ(r.status, 0);
@@ -222,7 +280,7 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
   for (const char* option :
        {"--textures DIR", "--fullscreen", "--fps", "--demo", "--mute", "--dead-zone PERCENT",
-        "--help", "--version", "-display", "-geometry", "-sync"}) {
+        "--render-scale SCALE|auto", "--help", "--version", "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // The controls, after their heading, one line each in the table's order and nothing else up

@@ -12,6 +12,16 @@
 // the end, and a leak raises it in both halves, where a pool the driver enlarges once under a
 // busy machine raises it in one.
 //
+// Mesa's llvmpipe is handed the frame in parts where the program's hand-overs pay (DrawCache), and
+// it bins each part into a scene of its own while its threads still rasterise the ones before:
+// when every scene it has is still busy it makes another, and keeps it, up to a most of its own.
+// How many a run comes to needs depends on how far the rasteriser falls behind, which the
+// machine's load decides at any moment of the run, and the program compares the two ways now and
+// then through the run: that pool could grow, a few megabytes at a time, in both halves (it did,
+// by 1-7 MB in a half, in two of four runs with two rasteriser threads). So the warm-up first
+// fills it: hundreds of parts handed over faster than the rasteriser can take them make every
+// scene the driver will ever make (some 60 MB with Mesa 22.3).
+//
 // Under the sanitizers a frame costs many times more, so that build draws fewer frames (2,000
 // instead of 10,000), and as AddressSanitizer's quarantine keeps freed memory resident on purpose
 // it judges only the bytes allocated and not yet freed, which the sanitizer's allocator counts
@@ -100,6 +110,44 @@ std::string mib(double bytes) {
   return text;
 }
 
+// The rasteriser's pool of scenes at its most: hundreds of parts handed over one after another,
+// each cheap to send and dear to rasterise (a textured quad over the whole window), so that the
+// rasteriser falls far behind and the driver makes every scene it will ever make. GL is put back
+// as it was, and the frame the warm-up draws next clears what they drew.
+void fillTheRasterisersPool() {
+  constexpr int kParts = 256;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, textures[0]);
+  for (int i = 0; i < kParts; i++) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glFlush();
+  }
+  glFinish();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+}
+
 // One step of the program's frame loop: the rotors turn as a flying step turns them, the
 // lighting follows its cycle through the menu, and display() draws and swaps.
 void frame(int i) {
@@ -162,6 +210,7 @@ TEST(LongFrames, MemoryStaysFlatOverThousandsOfFrames) {
   init();
 
   const auto begin = std::chrono::steady_clock::now();
+  fillTheRasterisersPool();
   for (int i = 0; i < kWarmUpFrames; i++) {
     frame(i);
   }
