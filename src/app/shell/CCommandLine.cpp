@@ -134,95 +134,179 @@ bool isOneOf(const char* arg, const char* const (&names)[N]) {
 
 }  // namespace
 
-CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
+// Where the reading of argv stands: the argument read, where the next one GLUT keeps goes, the
+// action the first --help or --version asks for, and whether an error came first.
+struct CommandLine::Reading {
+  int argc;
+  char** argv;
+  int at = 1;
   int kept = 1;  // argv[0] stays
-  // The first error, which wins over --help and --version wherever they stand.
+  Action asked = Action::kRun;
   bool failed = false;
-  auto fail = [this, &failed](const std::string& error) {
-    if (!failed) {
-      failed = true;
-      error_ = error;
-    }
-  };
-  Action asked = Action::kRun;  // by the first --help or --version
-  for (int i = 1; i < *argc; i++) {
-    const char* arg = argv[i];
-    const bool help = std::strcmp(arg, "--help") == 0;
-    if (help || std::strcmp(arg, "--version") == 0) {
-      if (asked == Action::kRun) {
-        asked = help ? Action::kHelp : Action::kVersion;
-      }
-    } else if (std::strcmp(arg, "--fullscreen") == 0) {
-      fullScreen_ = true;
-    } else if (std::strcmp(arg, "--fps") == 0) {
-      fps_ = true;
-    } else if (std::strcmp(arg, "--demo") == 0) {
-      demo_ = true;
-    } else if (std::strcmp(arg, "--mute") == 0) {
-      muted_ = true;
-    } else if (std::strcmp(arg, kTexturesOption) == 0) {
-      if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
-        fail("option '--textures' needs a folder");
-      } else {
-        textures_ = argv[++i];
-        texturesGiven_ = true;
-      }
-    } else if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
-      const char* value = arg + kTexturesWithValueLength;
-      if (*value == '\0') {
-        fail("option '--textures' needs a folder");
-      } else {
-        textures_ = value;
-        texturesGiven_ = true;
-      }
-    } else if (std::strcmp(arg, kDeadZoneOption) == 0) {
-      if (i + 1 >= *argc || !readDeadZone(argv[i + 1], &deadZone_)) {
-        fail(deadZoneError());
-      }
-      i++;
-    } else if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
-      if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
-        fail(deadZoneError());
-      }
-    } else if (std::strcmp(arg, kRenderScaleOption) == 0) {
-      if (i + 1 >= *argc || !readRenderScale(argv[i + 1], &renderScale_, &renderScaleAuto_)) {
-        fail(kRenderScaleError);
-      }
-      i++;
-    } else if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
-      if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
-        fail(kRenderScaleError);
-      }
-    } else if (isOneOf(arg, kGlutOptionsWithValue)) {
-      if (i + 1 >= *argc) {
-        fail(std::string("option '") + arg + "' needs a value");
-      } else {
-        if (std::strcmp(arg, kGeometryOption) == 0) {
-          const GeometrySize size = parseGeometrySize(argv[i + 1]);
-          const std::string error = geometryError(argv[i + 1], size);
-          if (!error.empty()) {
-            fail(error);
-          }
-          geometry_ = argv[i + 1];
-          geometrySize_ = size;
-          geometryIndex_ = kept + 1;
-          geometryWidth_ = size.hasWidth ? size.width : 0;
-          geometryHeight_ = size.hasHeight ? size.height : 0;
-        }
-        argv[kept++] = argv[i];
-        argv[kept++] = argv[++i];
-      }
-    } else if (isOneOf(arg, kGlutFlags)) {
-      argv[kept++] = argv[i];
-    } else if (arg[0] == '-') {
-      fail(std::string("unknown option '") + arg + "'");
-    } else {
-      fail(std::string("unexpected argument '") + arg + "'");
+
+  const char* arg() const { return argv[at]; }
+  // The argument after the one read, or null when there is none.
+  const char* next() const { return at + 1 < argc ? argv[at + 1] : nullptr; }
+};
+
+CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
+  Reading reading{*argc, argv};
+  for (; reading.at < reading.argc; reading.at++) {
+    if (!readAction(reading) && !readSwitch(reading) && !readTextures(reading) &&
+        !readDeadZoneOption(reading) && !readRenderScaleOption(reading) &&
+        !keepGlutOption(reading)) {
+      refuse(reading);
     }
   }
-  *argc = kept;
-  argv[kept] = nullptr;
-  action_ = failed ? Action::kUsageError : asked;
+  *argc = reading.kept;
+  argv[reading.kept] = nullptr;
+  action_ = reading.failed ? Action::kUsageError : reading.asked;
+}
+
+void CommandLine::fail(Reading& reading, const std::string& error) {
+  // The first error, which wins over --help and --version wherever they stand.
+  if (!reading.failed) {
+    reading.failed = true;
+    error_ = error;
+  }
+}
+
+bool CommandLine::readAction(Reading& reading) {
+  const bool help = std::strcmp(reading.arg(), "--help") == 0;
+  if (!help && std::strcmp(reading.arg(), "--version") != 0) {
+    return false;
+  }
+  if (reading.asked == Action::kRun) {
+    reading.asked = help ? Action::kHelp : Action::kVersion;
+  }
+  return true;
+}
+
+bool CommandLine::readSwitch(const Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, "--fullscreen") == 0) {
+    fullScreen_ = true;
+  } else if (std::strcmp(arg, "--fps") == 0) {
+    fps_ = true;
+  } else if (std::strcmp(arg, "--demo") == 0) {
+    demo_ = true;
+  } else if (std::strcmp(arg, "--mute") == 0) {
+    muted_ = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CommandLine::readTextures(Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, kTexturesOption) == 0) {
+    // An empty folder is no folder, and is left to be read as an argument of its own.
+    const char* value = reading.next();
+    if (value == nullptr || value[0] == '\0') {
+      fail(reading, "option '--textures' needs a folder");
+    } else {
+      textures_ = value;
+      texturesGiven_ = true;
+      reading.at++;
+    }
+    return true;
+  }
+  if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
+    const char* value = arg + kTexturesWithValueLength;
+    if (*value == '\0') {
+      fail(reading, "option '--textures' needs a folder");
+    } else {
+      textures_ = value;
+      texturesGiven_ = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CommandLine::readDeadZoneOption(Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, kDeadZoneOption) == 0) {
+    const char* value = reading.next();
+    if (value == nullptr || !readDeadZone(value, &deadZone_)) {
+      fail(reading, deadZoneError());
+    }
+    reading.at++;
+    return true;
+  }
+  if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
+    if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
+      fail(reading, deadZoneError());
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CommandLine::readRenderScaleOption(Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, kRenderScaleOption) == 0) {
+    const char* value = reading.next();
+    if (value == nullptr || !readRenderScale(value, &renderScale_, &renderScaleAuto_)) {
+      fail(reading, kRenderScaleError);
+    }
+    reading.at++;
+    return true;
+  }
+  if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
+    if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
+      fail(reading, kRenderScaleError);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CommandLine::keepGlutOption(Reading& reading) {
+  const char* arg = reading.arg();
+  char** argv = reading.argv;
+  if (!isOneOf(arg, kGlutOptionsWithValue)) {
+    if (!isOneOf(arg, kGlutFlags)) {
+      return false;
+    }
+    argv[reading.kept++] = argv[reading.at];
+    return true;
+  }
+  const char* value = reading.next();
+  if (value == nullptr) {
+    fail(reading, std::string("option '") + arg + "' needs a value");
+    return true;
+  }
+  if (std::strcmp(arg, kGeometryOption) == 0) {
+    readGeometry(reading, value);
+  }
+  argv[reading.kept++] = argv[reading.at];
+  argv[reading.kept++] = argv[++reading.at];
+  return true;
+}
+
+void CommandLine::readGeometry(Reading& reading, const char* value) {
+  const GeometrySize size = parseGeometrySize(value);
+  const std::string error = geometryError(value, size);
+  if (!error.empty()) {
+    fail(reading, error);
+  }
+  geometry_ = value;
+  geometrySize_ = size;
+  // The value stands after the option, in the place the option is kept at.
+  geometryIndex_ = reading.kept + 1;
+  geometryWidth_ = size.hasWidth ? size.width : 0;
+  geometryHeight_ = size.hasHeight ? size.height : 0;
+}
+
+void CommandLine::refuse(Reading& reading) {
+  const char* arg = reading.arg();
+  if (arg[0] == '-') {
+    fail(reading, std::string("unknown option '") + arg + "'");
+  } else {
+    fail(reading, std::string("unexpected argument '") + arg + "'");
+  }
 }
 
 void CommandLine::completeGeometry(char** argv, int width, int height) {

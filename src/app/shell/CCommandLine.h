@@ -101,6 +101,27 @@ class CommandLine {
   static std::string usageText();
 
  private:
+  // The steps of reading argv, one argument at a time: each takes the argument being read when
+  // it is its option (and the value after it, where the option takes one) and answers true, or
+  // answers false and leaves it to the next; an argument none takes is refused.
+  struct Reading;
+  // The first error decides what is wrong: later ones are not kept.
+  void fail(Reading& reading, const std::string& error);
+  // --help or --version: the first of them decides, unless an error comes.
+  bool readAction(Reading& reading);
+  // An option of the program's own that takes no value (--fullscreen, --fps, --demo, --mute).
+  bool readSwitch(const Reading& reading);
+  // The options of the program's own that take a value, as OPTION VALUE or OPTION=VALUE.
+  bool readTextures(Reading& reading);
+  bool readDeadZoneOption(Reading& reading);
+  bool readRenderScaleOption(Reading& reading);
+  // One of GLUT's options, kept in argv in its order with its value, where it takes one; a
+  // -geometry read too.
+  bool keepGlutOption(Reading& reading);
+  void readGeometry(Reading& reading, const char* value);
+  // What no step takes: an unknown option, or an argument where none is taken.
+  void refuse(Reading& reading);
+
   Action action_ = Action::kRun;
   std::string error_;
   std::string textures_;
