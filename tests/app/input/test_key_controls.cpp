@@ -6,6 +6,7 @@
 //
 // The window is moved to the bottom-right of the screen, away from where other test programs
 // open theirs, and given the input focus and the pointer, as test_input does.
+
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "ControlRows.h"
-
 #include "app/flight/CFlightState.h"
 #include "app/flight/arrows.h"
 #include "app/flight/camera.h"

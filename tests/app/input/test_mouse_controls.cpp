@@ -7,6 +7,7 @@
 //
 // The window is moved to the bottom-right of the screen, away from where other test programs
 // open theirs, and given the input focus and the pointer, as test_input does.
+
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "ControlRows.h"
-
 #include "app/flight/camera.h"
 #include "app/input/controls.h"
 #include "app/project_main.h"

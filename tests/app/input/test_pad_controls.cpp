@@ -3,16 +3,14 @@
 // it, read by the program's own step loop (runStep) as a pad on a USB port is: a button's press
 // arrives through the function the input room hands the loop. Each pad row has a case here, found
 // by the row's input and holding the row's words (ControlRows.h).
+
 // GoogleTest first: Xlib defines macros such as None and Bool that its templates use as names.
 #include <gtest/gtest.h>
-
-#include <X11/keysym.h>
 
 #include <string>
 #include <vector>
 
 #include "ControlRows.h"
-
 #include "app/flight/CFlightState.h"
 #include "app/flight/arrows.h"
 #include "app/flight/camera.h"

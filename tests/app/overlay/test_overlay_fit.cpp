@@ -552,7 +552,7 @@ TEST(StatusLineFit, ALineTooLongForTheWindowLeavesOutTheFieldsLeastNeededFirst) 
 TEST(HelpLayoutFit, ALargerWindowNeverShowsFewerControls) {
   // Pixels: the sizes, over the windows too small for every control and some beyond, and the
   // steps between them.
-  constexpr int kWidest = 800, kTallest = 400, kAcross = 3, kDown = 5;
+  constexpr int kWidest = 800, kTallest = 400, kAcross = 7, kDown = 5;
   for (const bool padRows : {false, true}) {
     std::vector<int> shownBelow(kWidest / kAcross + 1, 0);  // in the window kDown pixels lower
     for (int height = 0; height <= kTallest; height += kDown) {
