@@ -33,7 +33,7 @@ case "$load" in
 esac
 # The program and the tests that start its threads or run their own: its sound, which plays on
 # threads of OpenAL Soft's and of the program's own, and its input from X.
-tsan_tests=${HOVERDRIFT_TSAN_TESTS:-'^(test_sound|test_sound_under_load|test_rotor_feeder|test_input|test_held_arrows|test_controls|test_end_to_end)$'}
+tsan_tests=${HOVERDRIFT_TSAN_TESTS:-'^(test_sound|test_sound_under_load|test_rotor_feeder|test_input|test_held_arrows|test_key_controls|test_mouse_controls|test_pad_controls|test_end_to_end)$'}
 # A loop that is left over, if this script is killed before it ends them, stops by itself then.
 load_limit=14400 # seconds
 

@@ -181,145 +181,210 @@ bool bitCountAllowed(bool core, unsigned bitCount, std::uint32_t compression) {
   }
 }
 
-// Reads and checks the headers, the masks and the colour table. Returns null on success or the
-// message to fail with.
-const char* readLayout(const unsigned char* bytes, std::size_t size, Layout* layout) {
-  bool hasFileHeader = false;
-  std::uint32_t offBits = 0;
-  {
-    Cursor file(bytes, size, 0);
-    if (file.u16() == kFileMagic && !file.overrun()) {
-      hasFileHeader = true;
-      file.u32();  // bfSize: often wrong in the wild, and we know the real size
-      file.u16();  // reserved
-      file.u16();  // reserved
-      offBits = file.u32();
-      if (file.overrun()) {
-        return kDibUnknownFormat;
-      }
-    }
-  }
-  const std::size_t dibStart = hasFileHeader ? kFileHeaderSize : 0;
+// What the 14-byte file header says, when the file has one: a bare DIB (as a resource holds it)
+// starts at its info header.
+struct FileHeader {
+  bool present = false;
+  std::uint32_t offBits = 0;  // where the pixel bits start, from the start of the file
+};
 
-  Cursor info(bytes, size, dibStart);
-  const std::uint32_t headerSize = info.u32();
-  if (info.overrun() || (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize)) {
-    return kDibUnknownFormat;
-  }
-  const bool core = headerSize == kCoreHeaderSize;
+// What the info header says, before any of it is checked.
+struct InfoHeader {
+  std::uint32_t size = 0;  // kCoreHeaderSize or kInfoHeaderSize
+  bool core = false;
   std::int64_t width = 0;
-  std::int64_t height = 0;
+  std::int64_t height = 0;  // negative for a top-down bitmap
   std::uint32_t planes = 0;
   std::uint32_t bitCount = 0;
   std::uint32_t compression = kCompressionRgb;
   std::uint32_t colorsUsed = 0;
-  if (core) {
+};
+
+// The file header, if the bytes start with one. A file that starts with "BM" and then ends inside
+// the header is no bitmap of ours.
+const char* readFileHeader(const unsigned char* bytes, std::size_t size, FileHeader* header) {
+  Cursor file(bytes, size, 0);
+  if (file.u16() == kFileMagic && !file.overrun()) {
+    header->present = true;
+    file.u32();  // bfSize: often wrong in the wild, and we know the real size
+    file.u16();  // reserved
+    file.u16();  // reserved
+    header->offBits = file.u32();
+    if (file.overrun()) {
+      return kDibUnknownFormat;
+    }
+  }
+  return nullptr;
+}
+
+// The info header at `start`, of one of the two kinds we read.
+const char* readInfoHeader(const unsigned char* bytes, std::size_t size, std::size_t start,
+                           InfoHeader* header) {
+  Cursor info(bytes, size, start);
+  header->size = info.u32();
+  if (info.overrun() || (header->size != kCoreHeaderSize && header->size != kInfoHeaderSize)) {
+    return kDibUnknownFormat;
+  }
+  header->core = header->size == kCoreHeaderSize;
+  if (header->core) {
     // The core header's sizes are unsigned words: no top-down form.
-    width = info.u16();
-    height = info.u16();
-    planes = info.u16();
-    bitCount = info.u16();
+    header->width = info.u16();
+    header->height = info.u16();
+    header->planes = info.u16();
+    header->bitCount = info.u16();
   } else {
-    width = info.s32();
-    height = info.s32();
-    planes = info.u16();
-    bitCount = info.u16();
-    compression = info.u32();
+    header->width = info.s32();
+    header->height = info.s32();
+    header->planes = info.u16();
+    header->bitCount = info.u16();
+    header->compression = info.u32();
     info.u32();  // biSizeImage: may be 0 or wrong; the sizes below are computed, not trusted
     info.u32();  // horizontal resolution
     info.u32();  // vertical resolution
-    colorsUsed = info.u32();
+    header->colorsUsed = info.u32();
     info.u32();  // important colours
   }
   if (info.overrun()) {
     return kDibUnknownFormat;  // the header is cut short, so it is not one of ours
   }
+  return nullptr;
+}
 
-  if (planes != 1 || width <= 0 || height == 0) {
+// The picture's sides, its direction and its pixel format, checked and put into the layout.
+const char* takePictureShape(const InfoHeader& header, Layout* layout) {
+  if (header.planes != 1 || header.width <= 0 || header.height == 0) {
     return kDibConversionError;
   }
-  if (!bitCountAllowed(core, bitCount, compression)) {
+  if (!bitCountAllowed(header.core, header.bitCount, header.compression)) {
     return kDibConversionError;
   }
-  layout->topDown = height < 0;
+  layout->topDown = header.height < 0;
   // Compressed bitmaps are bottom-up by definition: a run-length stream has no top-down form.
-  if (layout->topDown && compression != kCompressionRgb && compression != kCompressionBitfields) {
+  if (layout->topDown && header.compression != kCompressionRgb &&
+      header.compression != kCompressionBitfields) {
     return kDibConversionError;
   }
   // Each side is below 2^32, so their product cannot wrap a 64-bit integer; decode() bounds it.
-  layout->width = static_cast<std::uint64_t>(width);
-  layout->height = static_cast<std::uint64_t>(height < 0 ? -height : height);
-  layout->bitCount = bitCount;
-  layout->compression = compression;
+  layout->width = static_cast<std::uint64_t>(header.width);
+  layout->height = static_cast<std::uint64_t>(header.height < 0 ? -header.height : header.height);
+  layout->bitCount = header.bitCount;
+  layout->compression = header.compression;
+  return nullptr;
+}
 
-  std::uint64_t tableStart = dibStart + headerSize;
-  if (bitCount == 16 || bitCount == 32) {
-    std::uint32_t masks[kBitfieldMaskCount];
-    if (compression == kCompressionBitfields) {
-      Cursor maskCursor(bytes, size, static_cast<std::size_t>(tableStart));
-      for (std::uint32_t& mask : masks) {
-        mask = maskCursor.u32();
-      }
-      if (maskCursor.overrun()) {
-        return kDibConversionError;
-      }
-      tableStart += kBitfieldMaskBytes;
-    } else {
-      std::memcpy(masks, bitCount == 16 ? kDefaultMasks16 : kDefaultMasks32, sizeof masks);
+// The channels of a 16- or 32-bit pixel: BI_BITFIELDS's masks, which follow the header at
+// `*tableStart` and move the colour table past them, or the default ones. Each mask must make a
+// channel, and no two may share a bit.
+const char* readChannels(const unsigned char* bytes, std::size_t size, std::uint64_t* tableStart,
+                         Layout* layout) {
+  std::uint32_t masks[kBitfieldMaskCount];
+  if (layout->compression == kCompressionBitfields) {
+    Cursor maskCursor(bytes, size, static_cast<std::size_t>(*tableStart));
+    for (std::uint32_t& mask : masks) {
+      mask = maskCursor.u32();
     }
-    for (std::size_t c = 0; c < kBitfieldMaskCount; c++) {
-      if (!makeChannel(masks[c], bitCount, &layout->channels[c])) {
-        return kDibConversionError;
-      }
+    if (maskCursor.overrun()) {
+      return kDibConversionError;
     }
-    if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0) {
+    *tableStart += kBitfieldMaskBytes;
+  } else {
+    std::memcpy(masks, layout->bitCount == 16 ? kDefaultMasks16 : kDefaultMasks32, sizeof masks);
+  }
+  for (std::size_t c = 0; c < kBitfieldMaskCount; c++) {
+    if (!makeChannel(masks[c], layout->bitCount, &layout->channels[c])) {
       return kDibConversionError;
     }
   }
+  if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0) {
+    return kDibConversionError;
+  }
+  return nullptr;
+}
 
-  if (hasFileHeader && offBits < tableStart) {
+// The entries the file's colour table declares, whether or not the file holds them all. A core
+// bitmap always declares its full table, but some writers store a shorter one: the offset of the
+// bits, which lies past the table's start, tells.
+std::uint64_t declaredTableEntries(const FileHeader& file, const InfoHeader& info,
+                                   std::uint64_t tableStart) {
+  if (info.bitCount > kMaxPaletteBits) {
+    return info.core ? 0 : info.colorsUsed;
+  }
+  const std::uint64_t fullTable = std::uint64_t{1} << info.bitCount;
+  if (!info.core) {
+    return info.colorsUsed == 0 ? fullTable : info.colorsUsed;
+  }
+  std::uint64_t entries = fullTable;
+  if (file.present) {
+    const std::uint64_t room = (file.offBits - tableStart) / kCoreEntryBytes;
+    if (room < entries) {
+      entries = room;
+    }
+  }
+  return entries;
+}
+
+// The palette of a bitmap of up to 8 bits, read from the `entries` at `tableStart`. Entries past
+// 2^bits can never be indexed; entries a file lacks are taken as index 0.
+const char* readPalette(const unsigned char* bytes, std::size_t size, std::size_t entryBytes,
+                        std::uint64_t tableStart, std::uint64_t entries, Layout* layout) {
+  const std::uint64_t fullTable = std::uint64_t{1} << layout->bitCount;
+  const std::uint64_t used = entries < fullTable ? entries : fullTable;
+  if (used == 0) {
+    return kDibConversionError;
+  }
+  if (tableStart > size || (size - tableStart) / entryBytes < used) {
+    return kDibConversionError;  // truncated colour table
+  }
+  const unsigned char* entry = bytes + tableStart;
+  for (std::size_t i = 0; i < used; i++, entry += entryBytes) {
+    layout->palette[i] = Rgb{entry[2], entry[1], entry[0]};
+  }
+  for (std::size_t i = static_cast<std::size_t>(used); i < kMaxPaletteEntries; i++) {
+    layout->palette[i] = layout->palette[0];
+  }
+  return nullptr;
+}
+
+// Reads and checks the headers, the masks and the colour table. Returns null on success or the
+// message to fail with.
+const char* readLayout(const unsigned char* bytes, std::size_t size, Layout* layout) {
+  FileHeader file;
+  if (const char* message = readFileHeader(bytes, size, &file)) {
+    return message;
+  }
+  const std::size_t dibStart = file.present ? kFileHeaderSize : 0;
+  InfoHeader info;
+  if (const char* message = readInfoHeader(bytes, size, dibStart, &info)) {
+    return message;
+  }
+  if (const char* message = takePictureShape(info, layout)) {
+    return message;
+  }
+
+  std::uint64_t tableStart = dibStart + info.size;
+  if (info.bitCount == 16 || info.bitCount == 32) {
+    if (const char* message = readChannels(bytes, size, &tableStart, layout)) {
+      return message;
+    }
+  }
+  if (file.present && file.offBits < tableStart) {
     return kDibConversionError;  // the pixel bits would lie inside the headers
   }
 
   // The colour table. For 16, 24 and 32 bits it is only an optional hint that we skip.
-  const std::size_t entryBytes = core ? kCoreEntryBytes : kInfoEntryBytes;
-  std::uint64_t tableEntries = 0;
-  if (bitCount <= kMaxPaletteBits) {
-    const std::uint64_t fullTable = std::uint64_t{1} << bitCount;
-    if (core) {
-      tableEntries = fullTable;
-      // Some writers of core bitmaps store a shorter table; the offset of the bits tells.
-      if (hasFileHeader) {
-        const std::uint64_t room = (offBits - tableStart) / kCoreEntryBytes;
-        if (room < tableEntries) {
-          tableEntries = room;
-        }
-      }
-    } else {
-      tableEntries = colorsUsed == 0 ? fullTable : colorsUsed;
+  const std::size_t entryBytes = info.core ? kCoreEntryBytes : kInfoEntryBytes;
+  const std::uint64_t tableEntries = declaredTableEntries(file, info, tableStart);
+  if (info.bitCount <= kMaxPaletteBits) {
+    if (const char* message =
+            readPalette(bytes, size, entryBytes, tableStart, tableEntries, layout)) {
+      return message;
     }
-    // Entries past 2^bits can never be indexed; entries a file lacks are taken as index 0.
-    const std::uint64_t used = tableEntries < fullTable ? tableEntries : fullTable;
-    if (used == 0) {
-      return kDibConversionError;
-    }
-    if (tableStart > size || (size - tableStart) / entryBytes < used) {
-      return kDibConversionError;  // truncated colour table
-    }
-    const unsigned char* entry = bytes + tableStart;
-    for (std::size_t i = 0; i < used; i++, entry += entryBytes) {
-      layout->palette[i] = Rgb{entry[2], entry[1], entry[0]};
-    }
-    for (std::size_t i = static_cast<std::size_t>(used); i < kMaxPaletteEntries; i++) {
-      layout->palette[i] = layout->palette[0];
-    }
-  } else if (!core) {
-    tableEntries = colorsUsed;
   }
 
   // Without a file header the bits follow the headers, the masks and the whole declared table.
   const std::uint64_t bitsOffset =
-      hasFileHeader ? offBits : tableStart + tableEntries * static_cast<std::uint64_t>(entryBytes);
+      file.present ? file.offBits
+                   : tableStart + tableEntries * static_cast<std::uint64_t>(entryBytes);
   if (bitsOffset > size) {
     return kDibConversionError;
   }

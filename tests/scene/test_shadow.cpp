@@ -6,7 +6,7 @@
 // through a flattening matrix written out here, and the ground where the frame's depth is the
 // ground's own. GL's state after the shadow is its state before, and the frame after it the frame
 // before it. s and S through the keyboard callback the program installs switch it; the real X key
-// is in test_controls.
+// is in test_key_controls.
 #include <gtest/gtest.h>
 
 #include <GL/glut.h>

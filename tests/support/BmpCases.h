@@ -549,6 +549,10 @@ inline std::vector<DecodeCase> decodeCases() {
     Bitmap c = palettised(8, true, palette256(), indices8());
     c.fileHeader = false;
     add(fails("core_palette_cut", truncated(write(c), 12 + 3 * 255 + 2), kConversion));
+    // A core bitmap's bits that start right after its header leave no room for a single entry
+    // of the table they index.
+    Bitmap d = palettised(8, true, {}, indices8());
+    add(fails("core_palette_none", write(d), kConversion));
   }
   {
     // biClrUsed larger than the file: without a file header the bits would start past the end.

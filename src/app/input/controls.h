@@ -4,7 +4,8 @@
 // and the function each runs. Every callback finds its input here (input/dispatch.h); nothing
 // else in the program lists keys or buttons. A control is added, changed or taken away here, and
 // the README's row with it: test_readme_controls holds the README to this table row by row, and
-// test_controls drives every row's input through the real callbacks to see it do what it says.
+// test_key_controls, test_mouse_controls and test_pad_controls drive every row's input through the
+// real callbacks to see it do what it says.
 #ifndef HOVERDRIFT_APP_INPUT_CONTROLS_H
 #define HOVERDRIFT_APP_INPUT_CONTROLS_H
 

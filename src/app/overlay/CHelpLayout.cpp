@@ -188,90 +188,131 @@ int tallestColumn(const std::vector<Block>& blocks, int count, int columns, int 
   return 0;
 }
 
+// The room a form leaves for text in the window: characters across and lines down.
+struct Room {
+  int chars = 0;
+  int lines = 0;
+};
+Room roomFor(const Form& form, int width, int height, int bottomTaken) {
+  const int room = 2 * (form.margin + form.padding);
+  return {(width - room) / form.font->charWidth,
+          std::max(0, height - bottomTaken - room) / form.font->lineHeight};
+}
+
+// The lines of the tallest column when `starts` shares the first `count` blocks out.
+int tallestOf(const std::vector<Block>& blocks, const std::vector<int>& starts, int count) {
+  int tallest = 0;
+  for (std::size_t c = 0; c < starts.size(); c++) {
+    const int end = c + 1 < starts.size() ? starts[c + 1] : count;
+    int columnLines = 0;
+    for (int i = starts[c]; i < end; i++) {
+      columnLines += blocks[i].lines;
+    }
+    tallest = std::max(tallest, columnLines);
+  }
+  return tallest;
+}
+
+// The words of the last line of a panel that shows fewer than all: how many more a larger
+// window shows, or only how many where the room is too narrow for that.
+std::string moreText(int hidden, int chars) {
+  std::string text = "+" + std::to_string(hidden) + " more in a larger window";
+  if (static_cast<int>(text.size()) > chars) {
+    text = "+" + std::to_string(hidden) + " more";
+  }
+  return text;
+}
+
 }  // namespace
+
+// A form chosen: its controls' blocks, the first of each column, how many are shown and the lines
+// of the tallest column. No form when none fits.
+struct HelpLayout::Choice {
+  const Form* form = nullptr;
+  std::vector<Block> blocks;
+  std::vector<int> starts;
+  int shown = 0;
+  int tallest = 0;
+};
 
 HelpLayout::HelpLayout(const ControlTable& table, int width, int height, int bottomTaken,
                        bool padRows) {
-  for (int i = 0; i < static_cast<int>(table.size()); i++) {
-    if (padRows || !table[i].pad) {
-      rows_.push_back(i);
-    }
-  }
-  const int listed = controlsListed();
-  const int titleChars = static_cast<int>(std::strlen(kTitle));
-  struct Choice {
-    const Form* form = nullptr;
-    std::vector<Block> blocks;
-    std::vector<int> starts;
-    int shown = 0;
-    int tallest = 0;  // lines of the tallest column
-  };
-  const auto roomFor = [&](const Form& form, int* chars, int* lines) {
-    const int room = 2 * (form.margin + form.padding);
-    *chars = (width - room) / form.font->charWidth;
-    *lines = std::max(0, height - bottomTaken - room) / form.font->lineHeight;
-  };
-
-  static const std::vector<Form> kForms = formsInOrder();
-  static const std::vector<Form> kSmallestForms = smallestForms();
-  Choice choice;
-  for (const Form& form : kForms) {
-    int chars = 0, lines = 0;
-    roomFor(form, &chars, &lines);
-    // The title takes the first line.
-    if (chars < titleChars || lines < 2) {
-      continue;
-    }
-    std::vector<Block> blocks = blocksOf(table, form, chars, rows_);
-    if (blocks.empty()) {
-      continue;
-    }
-    std::vector<int> starts;
-    const int tallest = tallestColumn(blocks, listed, form.columns, lines - 1, &starts);
-    if (tallest > 0) {
-      choice = {&form, std::move(blocks), std::move(starts), listed, tallest};
-      break;
-    }
-  }
-  bool more = false;
-  if (choice.form == nullptr) {
-    // Too small for every control: as many as fit, the title above them and a line below that
-    // says how many more there are.
-    for (const Form& form : kSmallestForms) {
-      int chars = 0, lines = 0;
-      roomFor(form, &chars, &lines);
-      if (chars < titleChars || lines < 3) {
-        continue;
-      }
-      std::vector<Block> blocks = blocksOf(table, form, chars, rows_);
-      if (blocks.empty()) {
-        continue;
-      }
-      for (int count = listed - 1; count > choice.shown; count--) {
-        std::vector<int> starts = shareOut(blocks, count, form.columns, lines - 2);
-        if (!starts.empty()) {
-          int tallest = 0;
-          for (std::size_t c = 0; c < starts.size(); c++) {
-            const int end = c + 1 < starts.size() ? starts[c + 1] : count;
-            int columnLines = 0;
-            for (int i = starts[c]; i < end; i++) {
-              columnLines += blocks[i].lines;
-            }
-            tallest = std::max(tallest, columnLines);
-          }
-          choice = {&form, blocks, std::move(starts), count, tallest};
-          break;
-        }
-      }
-    }
+  listRows(table, padRows);
+  Choice choice = formForEveryControl(table, width, height, bottomTaken);
+  const bool more = choice.form == nullptr;
+  if (more) {
+    choice = formForTheMost(table, width, height, bottomTaken);
     if (choice.form == nullptr) {
       // Not even the title and one control: the one line that says there is more to see.
       tooSmallLine(width, height, bottomTaken);
       return;
     }
-    more = true;
   }
+  place(choice, more, width, height, bottomTaken);
+}
 
+void HelpLayout::listRows(const ControlTable& table, bool padRows) {
+  for (int i = 0; i < static_cast<int>(table.size()); i++) {
+    if (padRows || !table[i].pad) {
+      rows_.push_back(i);
+    }
+  }
+}
+
+HelpLayout::Choice HelpLayout::formForEveryControl(const ControlTable& table, int width, int height,
+                                                   int bottomTaken) const {
+  static const std::vector<Form> kForms = formsInOrder();
+  const int titleChars = static_cast<int>(std::strlen(kTitle));
+  const int listed = controlsListed();
+  for (const Form& form : kForms) {
+    const Room room = roomFor(form, width, height, bottomTaken);
+    // The title takes the first line.
+    if (room.chars < titleChars || room.lines < 2) {
+      continue;
+    }
+    std::vector<Block> blocks = blocksOf(table, form, room.chars, rows_);
+    if (blocks.empty()) {
+      continue;
+    }
+    std::vector<int> starts;
+    const int tallest = tallestColumn(blocks, listed, form.columns, room.lines - 1, &starts);
+    if (tallest > 0) {
+      return {&form, std::move(blocks), std::move(starts), listed, tallest};
+    }
+  }
+  return {};
+}
+
+HelpLayout::Choice HelpLayout::formForTheMost(const ControlTable& table, int width, int height,
+                                              int bottomTaken) const {
+  static const std::vector<Form> kSmallestForms = smallestForms();
+  const int titleChars = static_cast<int>(std::strlen(kTitle));
+  const int listed = controlsListed();
+  // A later form is taken only when it shows more than the one before.
+  Choice choice;
+  for (const Form& form : kSmallestForms) {
+    const Room room = roomFor(form, width, height, bottomTaken);
+    // The title above the controls, the line of how many more below them.
+    if (room.chars < titleChars || room.lines < 3) {
+      continue;
+    }
+    std::vector<Block> blocks = blocksOf(table, form, room.chars, rows_);
+    if (blocks.empty()) {
+      continue;
+    }
+    for (int count = listed - 1; count > choice.shown; count--) {
+      std::vector<int> starts = shareOut(blocks, count, form.columns, room.lines - 2);
+      if (!starts.empty()) {
+        const int tallest = tallestOf(blocks, starts, count);
+        choice = {&form, blocks, std::move(starts), count, tallest};
+        break;
+      }
+    }
+  }
+  return choice;
+}
+
+void HelpLayout::place(const Choice& choice, bool more, int width, int height, int bottomTaken) {
   const Form& form = *choice.form;
   font_ = form.font;
   columns_ = form.columns;
@@ -290,17 +331,11 @@ HelpLayout::HelpLayout(const ControlTable& table, int width, int height, int bot
     }
     columnWidths.push_back(widest);
   }
-  std::string moreText;
-  if (more) {
-    const int hidden = listed - choice.shown;
-    moreText = "+" + std::to_string(hidden) + " more in a larger window";
-    int chars = 0, lines = 0;
-    roomFor(form, &chars, &lines);
-    if (static_cast<int>(moreText.size()) > chars) {
-      moreText = "+" + std::to_string(hidden) + " more";
-    }
-  }
-  int textChars = std::max(titleChars, static_cast<int>(moreText.size()));
+  const std::string moreLine = more ? moreText(controlsListed() - choice.shown,
+                                               roomFor(form, width, height, bottomTaken).chars)
+                                    : std::string();
+  int textChars =
+      std::max(static_cast<int>(std::strlen(kTitle)), static_cast<int>(moreLine.size()));
   int across = 0;
   for (std::size_t c = 0; c < columnWidths.size(); c++) {
     across += columnWidths[c] + (c > 0 ? kColumnsGap : 0);
@@ -332,7 +367,7 @@ HelpLayout::HelpLayout(const ControlTable& table, int width, int height, int bot
     columnLeft += (columnWidths[c] + kColumnsGap) * cw;
   }
   if (more) {
-    lines_.push_back({textLeft, baselineOf(textLines - 1), moreText, false, -1});
+    lines_.push_back({textLeft, baselineOf(textLines - 1), moreLine, false, -1});
   }
 }
 

@@ -66,6 +66,19 @@ class HelpLayout {
   bool brief() const { return brief_; }
 
  private:
+  struct Choice;
+  // The rows of `table` the panel lists, into rows_.
+  void listRows(const ControlTable& table, bool padRows);
+  // The first form that holds every control listed, or none.
+  Choice formForEveryControl(const ControlTable& table, int width, int height,
+                             int bottomTaken) const;
+  // For a window too small for every control: the brief form that shows the most of the first
+  // ones, with a line left below them for how many more there are; or none, when not even the
+  // title and one control fit.
+  Choice formForTheMost(const ControlTable& table, int width, int height, int bottomTaken) const;
+  // The panel in the form chosen: its font and form, its veil and its lines, the title first and
+  // then each column's controls, and with `more` the line of how many more there are.
+  void place(const Choice& choice, bool more, int width, int height, int bottomTaken);
   // The one line of a window too small for the title and a control, where it fits.
   void tooSmallLine(int width, int height, int bottomTaken);
 

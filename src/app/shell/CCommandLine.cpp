@@ -32,8 +32,10 @@ constexpr std::size_t kTexturesWithValueLength = sizeof kTexturesWithValue - 1;
 const char kDeadZoneOption[] = "--dead-zone";
 const char kDeadZoneWithValue[] = "--dead-zone=";
 constexpr std::size_t kDeadZoneWithValueLength = sizeof kDeadZoneWithValue - 1;
-const char* const kDeadZoneError =
-    "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90";
+std::string deadZoneError() {
+  return "option '--dead-zone' needs a percent of a stick's travel, from 0 to " +
+         controlNumber(CommandLine::programOptionNumbers().maxDeadZonePercent);
+}
 
 // Whether `value` is a plain decimal number: digits with at most one point among or after them
 // (15, 7.5, .5), and nothing else: no sign, space, hexadecimal or exponent, which strtod would
@@ -105,18 +107,19 @@ const char* const kSpeedError =
     "option '--speed' needs how many times as fast the replay plays, from 0.1 to 100";
 const char* const kFrameRateError = "option '--frame-rate' needs 30 or 60";
 
-// `arg` is `option` alone (its value in the next argument) or `option=VALUE`. Answers whether it
-// is either, with the value (null when the next argument is missing) in *value and the index of
-// the last argument it takes in *i.
-bool optionWithValue(const char* option, int argc, char** argv, int* i, const char** value) {
-  const char* arg = argv[*i];
+// `arg` is `option` alone (its value the next argument, or null when there is none) or
+// `option=VALUE`: true, with the value in *value and *separate telling which.
+bool optionValue(const char* arg, const char* option, const char* next, const char** value,
+                 bool* separate) {
   const std::size_t length = std::strlen(option);
   if (std::strcmp(arg, option) == 0) {
-    *value = *i + 1 < argc ? argv[++*i] : nullptr;
+    *value = next;
+    *separate = true;
     return true;
   }
   if (std::strncmp(arg, option, length) == 0 && arg[length] == '=') {
     *value = arg + length + 1;
+    *separate = false;
     return true;
   }
   return false;
@@ -172,140 +175,241 @@ bool isOneOf(const char* arg, const char* const (&names)[N]) {
 
 }  // namespace
 
-CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
+// Where the reading of argv stands: the argument read, where the next one GLUT keeps goes, the
+// action the first --help or --version asks for, and whether an error came first.
+struct CommandLine::Reading {
+  int argc;
+  char** argv;
+  int at = 1;
   int kept = 1;  // argv[0] stays
-  // The first error, which wins over --help and --version wherever they stand.
+  Action asked = Action::kRun;
   bool failed = false;
-  auto fail = [this, &failed](const std::string& error) {
-    if (!failed) {
-      failed = true;
-      error_ = error;
+
+  const char* arg() const { return argv[at]; }
+  // The argument after the one read, or null when there is none.
+  const char* next() const { return at + 1 < argc ? argv[at + 1] : nullptr; }
+};
+
+CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
+  Reading reading{*argc, argv};
+  for (; reading.at < reading.argc; reading.at++) {
+    if (!readAction(reading) && !readSwitch(reading) && !readTextures(reading) &&
+        !readDeadZoneOption(reading) && !readRenderScaleOption(reading) &&
+        !readReplayOption(reading) && !keepGlutOption(reading)) {
+      refuse(reading);
     }
-  };
-  Action asked = Action::kRun;  // by the first --help or --version
-  for (int i = 1; i < *argc; i++) {
-    const char* arg = argv[i];
-    const char* value = nullptr;
-    const bool help = std::strcmp(arg, "--help") == 0;
-    if (help || std::strcmp(arg, "--version") == 0) {
-      if (asked == Action::kRun) {
-        asked = help ? Action::kHelp : Action::kVersion;
-      }
-    } else if (std::strcmp(arg, "--fullscreen") == 0) {
-      fullScreen_ = true;
-    } else if (std::strcmp(arg, "--fps") == 0) {
-      fps_ = true;
-    } else if (std::strcmp(arg, "--demo") == 0) {
-      demo_ = true;
-    } else if (std::strcmp(arg, "--mute") == 0) {
-      muted_ = true;
-    } else if (std::strcmp(arg, kTexturesOption) == 0) {
-      if (i + 1 >= *argc || argv[i + 1][0] == '\0') {
-        fail("option '--textures' needs a folder");
-      } else {
-        textures_ = argv[++i];
-        texturesGiven_ = true;
-      }
-    } else if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
-      const char* folder = arg + kTexturesWithValueLength;
-      if (*folder == '\0') {
-        fail("option '--textures' needs a folder");
-      } else {
-        textures_ = folder;
-        texturesGiven_ = true;
-      }
-    } else if (std::strcmp(arg, kDeadZoneOption) == 0) {
-      if (i + 1 >= *argc || !readDeadZone(argv[i + 1], &deadZone_)) {
-        fail(kDeadZoneError);
-      }
-      i++;
-    } else if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
-      if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
-        fail(kDeadZoneError);
-      }
-    } else if (optionWithValue(kReplayOption, *argc, argv, &i, &value)) {
-      if (value == nullptr || *value == '\0') {
-        fail("option '--replay' needs a recorded flight's file");
-      } else {
-        replay_ = value;
-        replayGiven_ = true;
-      }
-    } else if (optionWithValue(kSpeedOption, *argc, argv, &i, &value)) {
-      double speed = 0;
-      if (!readNumber(value, &speed) || speed < 0.1 || speed > 100) {
-        fail(kSpeedError);
-      } else {
-        speed_ = speed;
-        speedGiven_ = true;
-      }
-    } else if (optionWithValue(kFramesOption, *argc, argv, &i, &value)) {
-      if (value == nullptr || *value == '\0') {
-        fail("option '--frames' needs a folder");
-      } else {
-        frames_ = value;
-        framesGiven_ = true;
-      }
-    } else if (optionWithValue(kFrameRateOption, *argc, argv, &i, &value)) {
-      double rate = 0;
-      if (!readNumber(value, &rate) || (rate != 30 && rate != 60)) {
-        fail(kFrameRateError);
-      } else {
-        frameRate_ = static_cast<int>(rate);
-        frameRateGiven_ = true;
-      }
-    } else if (std::strcmp(arg, kRenderScaleOption) == 0) {
-      if (i + 1 >= *argc || !readRenderScale(argv[i + 1], &renderScale_, &renderScaleAuto_)) {
-        fail(kRenderScaleError);
-      }
-      i++;
-    } else if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
-      if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
-        fail(kRenderScaleError);
-      }
-    } else if (isOneOf(arg, kGlutOptionsWithValue)) {
-      if (i + 1 >= *argc) {
-        fail(std::string("option '") + arg + "' needs a value");
-      } else {
-        if (std::strcmp(arg, kGeometryOption) == 0) {
-          const GeometrySize size = parseGeometrySize(argv[i + 1]);
-          const std::string error = geometryError(argv[i + 1], size);
-          if (!error.empty()) {
-            fail(error);
-          }
-          geometry_ = argv[i + 1];
-          geometrySize_ = size;
-          geometryIndex_ = kept + 1;
-          geometryWidth_ = size.hasWidth ? size.width : 0;
-          geometryHeight_ = size.hasHeight ? size.height : 0;
-        }
-        argv[kept++] = argv[i];
-        argv[kept++] = argv[++i];
-      }
-    } else if (isOneOf(arg, kGlutFlags)) {
-      argv[kept++] = argv[i];
-    } else if (arg[0] == '-') {
-      fail(std::string("unknown option '") + arg + "'");
+  }
+  checkTheReplaysOptions(reading);
+  *argc = reading.kept;
+  argv[reading.kept] = nullptr;
+  action_ = reading.failed ? Action::kUsageError : reading.asked;
+}
+
+void CommandLine::fail(Reading& reading, const std::string& error) {
+  // The first error, which wins over --help and --version wherever they stand.
+  if (!reading.failed) {
+    reading.failed = true;
+    error_ = error;
+  }
+}
+
+bool CommandLine::readAction(Reading& reading) {
+  const bool help = std::strcmp(reading.arg(), "--help") == 0;
+  if (!help && std::strcmp(reading.arg(), "--version") != 0) {
+    return false;
+  }
+  if (reading.asked == Action::kRun) {
+    reading.asked = help ? Action::kHelp : Action::kVersion;
+  }
+  return true;
+}
+
+bool CommandLine::readSwitch(const Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, "--fullscreen") == 0) {
+    fullScreen_ = true;
+  } else if (std::strcmp(arg, "--fps") == 0) {
+    fps_ = true;
+  } else if (std::strcmp(arg, "--demo") == 0) {
+    demo_ = true;
+  } else if (std::strcmp(arg, "--mute") == 0) {
+    muted_ = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CommandLine::readTextures(Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, kTexturesOption) == 0) {
+    // An empty folder is no folder, and is left to be read as an argument of its own.
+    const char* value = reading.next();
+    if (value == nullptr || value[0] == '\0') {
+      fail(reading, "option '--textures' needs a folder");
     } else {
-      fail(std::string("unexpected argument '") + arg + "'");
+      textures_ = value;
+      texturesGiven_ = true;
+      reading.at++;
     }
+    return true;
   }
-  // The options that belong to others.
+  if (std::strncmp(arg, kTexturesWithValue, kTexturesWithValueLength) == 0) {
+    const char* value = arg + kTexturesWithValueLength;
+    if (*value == '\0') {
+      fail(reading, "option '--textures' needs a folder");
+    } else {
+      textures_ = value;
+      texturesGiven_ = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CommandLine::readDeadZoneOption(Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, kDeadZoneOption) == 0) {
+    const char* value = reading.next();
+    if (value == nullptr || !readDeadZone(value, &deadZone_)) {
+      fail(reading, deadZoneError());
+    }
+    reading.at++;
+    return true;
+  }
+  if (std::strncmp(arg, kDeadZoneWithValue, kDeadZoneWithValueLength) == 0) {
+    if (!readDeadZone(arg + kDeadZoneWithValueLength, &deadZone_)) {
+      fail(reading, deadZoneError());
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CommandLine::readRenderScaleOption(Reading& reading) {
+  const char* arg = reading.arg();
+  if (std::strcmp(arg, kRenderScaleOption) == 0) {
+    const char* value = reading.next();
+    if (value == nullptr || !readRenderScale(value, &renderScale_, &renderScaleAuto_)) {
+      fail(reading, kRenderScaleError);
+    }
+    reading.at++;
+    return true;
+  }
+  if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
+    if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
+      fail(reading, kRenderScaleError);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CommandLine::readReplayOption(Reading& reading) {
+  const char* arg = reading.arg();
+  const char* value = nullptr;
+  bool separate = false;
+  if (optionValue(arg, kReplayOption, reading.next(), &value, &separate)) {
+    if (value == nullptr || *value == '\0') {
+      fail(reading, "option '--replay' needs a recorded flight's file");
+    } else {
+      replay_ = value;
+      replayGiven_ = true;
+    }
+  } else if (optionValue(arg, kSpeedOption, reading.next(), &value, &separate)) {
+    double speed = 0;
+    if (!readNumber(value, &speed) || speed < 0.1 || speed > 100) {
+      fail(reading, kSpeedError);
+    } else {
+      speed_ = speed;
+      speedGiven_ = true;
+    }
+  } else if (optionValue(arg, kFramesOption, reading.next(), &value, &separate)) {
+    if (value == nullptr || *value == '\0') {
+      fail(reading, "option '--frames' needs a folder");
+    } else {
+      frames_ = value;
+      framesGiven_ = true;
+    }
+  } else if (optionValue(arg, kFrameRateOption, reading.next(), &value, &separate)) {
+    double rate = 0;
+    if (!readNumber(value, &rate) || (rate != 30 && rate != 60)) {
+      fail(reading, kFrameRateError);
+    } else {
+      frameRate_ = static_cast<int>(rate);
+      frameRateGiven_ = true;
+    }
+  } else {
+    return false;
+  }
+  // A value of its own is taken with the option, given or not.
+  if (separate && value != nullptr) {
+    reading.at++;
+  }
+  return true;
+}
+
+void CommandLine::checkTheReplaysOptions(Reading& reading) {
   if (speedGiven_ && !replayGiven_) {
-    fail("option '--speed' goes with '--replay FILE'");
+    fail(reading, "option '--speed' goes with '--replay FILE'");
   } else if (framesGiven_ && !replayGiven_) {
-    fail("option '--frames' goes with '--replay FILE'");
+    fail(reading, "option '--frames' goes with '--replay FILE'");
   } else if (frameRateGiven_ && !framesGiven_) {
-    fail("option '--frame-rate' goes with '--frames DIR'");
+    fail(reading, "option '--frame-rate' goes with '--frames DIR'");
   } else if (demo_ && replayGiven_) {
-    fail("options '--demo' and '--replay' do not go together: a replay flies what was recorded");
+    fail(reading,
+         "options '--demo' and '--replay' do not go together: a replay flies what was recorded");
   } else if (framesGiven_ && renderScaleAuto_) {
-    fail(
-        "option '--render-scale auto' does not go with '--frames': a video's frames keep one "
-        "scale");
+    fail(reading,
+         "option '--render-scale auto' does not go with '--frames': a video's frames keep one "
+         "scale");
   }
-  *argc = kept;
-  argv[kept] = nullptr;
-  action_ = failed ? Action::kUsageError : asked;
+}
+
+bool CommandLine::keepGlutOption(Reading& reading) {
+  const char* arg = reading.arg();
+  char** argv = reading.argv;
+  if (!isOneOf(arg, kGlutOptionsWithValue)) {
+    if (!isOneOf(arg, kGlutFlags)) {
+      return false;
+    }
+    argv[reading.kept++] = argv[reading.at];
+    return true;
+  }
+  const char* value = reading.next();
+  if (value == nullptr) {
+    fail(reading, std::string("option '") + arg + "' needs a value");
+    return true;
+  }
+  if (std::strcmp(arg, kGeometryOption) == 0) {
+    readGeometry(reading, value);
+  }
+  argv[reading.kept++] = argv[reading.at];
+  argv[reading.kept++] = argv[++reading.at];
+  return true;
+}
+
+void CommandLine::readGeometry(Reading& reading, const char* value) {
+  const GeometrySize size = parseGeometrySize(value);
+  const std::string error = geometryError(value, size);
+  if (!error.empty()) {
+    fail(reading, error);
+  }
+  geometry_ = value;
+  geometrySize_ = size;
+  // The value stands after the option, in the place the option is kept at.
+  geometryIndex_ = reading.kept + 1;
+  geometryWidth_ = size.hasWidth ? size.width : 0;
+  geometryHeight_ = size.hasHeight ? size.height : 0;
+}
+
+void CommandLine::refuse(Reading& reading) {
+  const char* arg = reading.arg();
+  if (arg[0] == '-') {
+    fail(reading, std::string("unknown option '") + arg + "'");
+  } else {
+    fail(reading, std::string("unexpected argument '") + arg + "'");
+  }
 }
 
 void CommandLine::completeGeometry(char** argv, int width, int height) {
@@ -358,7 +462,15 @@ std::string CommandLine::usageText() {
          "       hoverdrift --help | --version\n";
 }
 
+OptionNumbers CommandLine::programOptionNumbers() {
+  return {programNumbers().deadZonePercent, Gamepads::kMaxDeadZone * 100};
+}
+
 std::string CommandLine::helpText() {
+  return helpText(programOptionNumbers());
+}
+
+std::string CommandLine::helpText(const OptionNumbers& n) {
   std::string text = usageText();
   text +=
       "\n"
@@ -372,7 +484,10 @@ std::string CommandLine::helpText() {
       "  --mute          start with the rotor sound muted (m unmutes it)\n"
       "  --dead-zone PERCENT\n"
       "                  how far a gamepad's stick moves before it counts, in percent of\n"
-      "                  its travel from 0 to 90, such as 15 or 7.5 (15 unless given)\n"
+      "                  its travel from 0 to " +
+      controlNumber(n.maxDeadZonePercent) + ", such as 15 or 7.5 (" +
+      controlNumber(n.deadZonePercent) +
+      " unless given)\n"
       "  --render-scale SCALE|auto\n"
       "                  draw the scene at that share of the window's resolution, from\n"
       "                  0.25 to 1 (1 unless given), stretched over the window, the text\n"

@@ -46,6 +46,12 @@ constexpr int kUsageErrorStatus = 2;
 // most 16384 x 16384 (GL_MAX_VIEWPORT_DIMS), and no screen is larger.
 constexpr unsigned long kLargestWindowSide = 16384;
 
+// The numbers the help and the messages of the options quote, each the program's constant of it.
+struct OptionNumbers {
+  double deadZonePercent;     // a stick's travel that counts as nothing unless --dead-zone sets it
+  double maxDeadZonePercent;  // the most --dead-zone takes
+};
+
 class CommandLine {
  public:
   // The frames a second --frames draws unless --frame-rate says 30.
@@ -102,10 +108,39 @@ class CommandLine {
 
   // The texts, as finish() prints them.
   static std::string helpText();
+  // The help with its options' words built from `numbers`: helpText() is built from
+  // programOptionNumbers().
+  static std::string helpText(const OptionNumbers& numbers);
+  static OptionNumbers programOptionNumbers();
   static std::string versionText();
   static std::string usageText();
 
  private:
+  // The steps of reading argv, one argument at a time: each takes the argument being read when
+  // it is its option (and the value after it, where the option takes one) and answers true, or
+  // answers false and leaves it to the next; an argument none takes is refused.
+  struct Reading;
+  // The first error decides what is wrong: later ones are not kept.
+  void fail(Reading& reading, const std::string& error);
+  // --help or --version: the first of them decides, unless an error comes.
+  bool readAction(Reading& reading);
+  // An option of the program's own that takes no value (--fullscreen, --fps, --demo, --mute).
+  bool readSwitch(const Reading& reading);
+  // The options of the program's own that take a value, as OPTION VALUE or OPTION=VALUE.
+  bool readTextures(Reading& reading);
+  bool readDeadZoneOption(Reading& reading);
+  bool readRenderScaleOption(Reading& reading);
+  bool readReplayOption(Reading& reading);
+  // After all are read: the replay's options that go only with another, and not with --demo or
+  // --render-scale auto.
+  void checkTheReplaysOptions(Reading& reading);
+  // One of GLUT's options, kept in argv in its order with its value, where it takes one; a
+  // -geometry read too.
+  bool keepGlutOption(Reading& reading);
+  void readGeometry(Reading& reading, const char* value);
+  // What no step takes: an unknown option, or an argument where none is taken.
+  void refuse(Reading& reading);
+
   Action action_ = Action::kRun;
   std::string error_;
   std::string textures_;

@@ -547,6 +547,34 @@ TEST(StatusLineFit, ALineTooLongForTheWindowLeavesOutTheFieldsLeastNeededFirst) 
   EXPECT_EQ(StatusLine::text(r), steps[0].line);
 }
 
+// Where not every control fits, the panel takes the form that shows the most of them: so a window
+// wider or taller than another never shows fewer, whichever form each takes.
+TEST(HelpLayoutFit, ALargerWindowNeverShowsFewerControls) {
+  // Pixels: the sizes, over the windows too small for every control and some beyond, and the
+  // steps between them.
+  constexpr int kWidest = 800, kTallest = 400, kAcross = 7, kDown = 5;
+  for (const bool padRows : {false, true}) {
+    std::vector<int> shownBelow(kWidest / kAcross + 1, 0);  // in the window kDown pixels lower
+    for (int height = 0; height <= kTallest; height += kDown) {
+      int shownLeft = 0;  // in the window kAcross pixels narrower
+      for (int width = 0; width <= kWidest; width += kAcross) {
+        const HelpLayout layout(programControls(), width, height, 0, padRows);
+        const int shown = layout.controlsShown();
+        int& below = shownBelow[width / kAcross];
+        if (shown < shownLeft || shown < below) {
+          ADD_FAILURE() << width << " x " << height << (padRows ? " with" : " without")
+                        << " the pads' rows shows " << shown << " controls, where "
+                        << width - kAcross << " x " << height << " shows " << shownLeft << " and "
+                        << width << " x " << height - kDown << " " << below;
+          return;
+        }
+        shownLeft = shown;
+        below = shown;
+      }
+    }
+  }
+}
+
 TEST(StatusLineFit, AtEveryWidthTheLineKeepsItsRoomOnBothSides) {
   // The longest readings the flight gives.
   const StatusLine::Reading readings[] = {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/input/controls.h"
+#include "app/platform/CGamepads.h"
 #include "app/shell/CCommandLine.h"
 #include "support/ProgramCommandLine.h"
 #include "support/ReadmeControls.h"
@@ -177,6 +178,40 @@ TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
       EXPECT_EQ(line.error(),
                 "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90");
     }
+  }
+}
+
+// Each number the help quotes of an option, changed, changes the help to say it in its place and
+// nowhere else; the program's help quotes the pads' own dead zone and its bound.
+TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
+  const OptionNumbers program = CommandLine::programOptionNumbers();
+  const std::string base = CommandLine::helpText(program);
+  EXPECT_EQ(base, CommandLine::helpText());
+  EXPECT_NE(base.find("(" + controlNumber(Gamepads::kDefaultDeadZone * 100) + " unless given)"),
+            std::string::npos)
+      << base;
+  EXPECT_NE(base.find("travel from 0 to " + controlNumber(Gamepads::kMaxDeadZone * 100) + ","),
+            std::string::npos)
+      << base;
+  struct Case {
+    double OptionNumbers::*number;
+    const char* quoted;  // where the help says it, the number being 123.5
+  };
+  const Case cases[] = {
+      {&OptionNumbers::deadZonePercent, "(123.5 unless given)"},
+      {&OptionNumbers::maxDeadZonePercent, "travel from 0 to 123.5,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    OptionNumbers changed = program;
+    changed.*c.number = 123.5;
+    std::string help = CommandLine::helpText(changed);
+    const std::size_t at = help.find(c.quoted);
+    ASSERT_NE(at, std::string::npos) << help;
+    // With the program's number put back where the changed one stands, the help is the program's.
+    const std::size_t number = help.find("123.5", at);
+    help.replace(number, 5, controlNumber(program.*c.number));
+    EXPECT_EQ(help, base);
   }
 }
 
