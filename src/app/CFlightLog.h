@@ -16,12 +16,18 @@
 // Bounded: a text of more than kMaxBytes, a line longer than kMaxLineBytes, more than kMaxEvents
 // events or a number outside its field's range is refused with the line it is on; nothing in a
 // file can make the reader read out of bounds or hold more than a few times its size.
+//
+// Its sources by role: the class and the writing (CFlightLog.cpp), the reading (CFlightLogRead.cpp,
+// line by line through CFlightLogLine.h, the start's lines by flightlogstart.h and the events' by
+// flightlogevents.h), and beneath both the names the text gives keys, buttons, modifiers and the
+// rest (flightlognames.h) and the numbers as it writes them (flightlognumbers.h).
 #ifndef HOVERDRIFT_APP_CFLIGHTLOG_H
 #define HOVERDRIFT_APP_CFLIGHTLOG_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FlightLog {
@@ -145,9 +151,9 @@ class FlightLog {
   static std::string endLine(std::size_t events);
   // The whole text of this log.
   std::string text() const;
-  // An event's word ("step", "key", ...), and the line a start line stands on ("demo": 11).
+  // An event's word ("step", "key", ...), and the kind whose word `word` is (false for none).
   static const char* eventWord(Kind kind);
-  static int startLineOf(const char* word);
+  static bool eventKind(std::string_view word, Kind& kind);
 
   // --- Reading -----------------------------------------------------------------------------------
   struct Problem {
@@ -157,6 +163,8 @@ class FlightLog {
   // Reads `text` into `log`: true, or false with the first problem in `problem` (and `log` in no
   // state to use).
   static bool read(const std::string& text, FlightLog& log, Problem& problem);
+  // The line a start line stands on ("demo": 11), or 0 for a word no start line begins with.
+  static int startLineOf(const char* word);
 };
 
 #endif  // HOVERDRIFT_APP_CFLIGHTLOG_H
