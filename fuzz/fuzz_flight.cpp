@@ -1,14 +1,15 @@
-// libFuzzer entry for the reader of recorded flights (app/CFlightLog.h). Any bytes at all must
-// be refused with a line of the text and a reason, or read as a recording that the writer writes
-// back as a text the reader reads again to the same text: nothing in a file can make the reader
-// read out of bounds, hold a step's readings it has not, or give a log it could not have read.
-// The sanitizers catch every read or write out of bounds, leak and undefined operation on the way.
+// libFuzzer entry for the reader of recorded flights (app/flightlog/CFlightLog.h). Any bytes at all
+// must be refused with a line of the text and a reason, or read as a recording that the writer
+// writes back as a text the reader reads again to the same text: nothing in a file can make the
+// reader read out of bounds, hold a step's readings it has not, or give a log it could not have
+// read. The sanitizers catch every read or write out of bounds, leak and undefined operation on the
+// way.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

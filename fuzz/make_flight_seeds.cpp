@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 
 namespace {
 

@@ -9,13 +9,15 @@ src=${1:-src}
 cd "$src"
 
 # The rooms from the bottom up, each with its rank: a file may include its own room and any room of
-# a lower rank. core and audio stand side by side at the bottom and know nothing of each other.
+# a lower rank. core and audio stand side by side at the bottom and know nothing of each other, as
+# app's own files and the text of a recorded flight (app/flightlog) do above the scene.
 rank_of() {
   case $1 in
     core/*) echo "0 core" ;;
     audio/*) echo "0 audio" ;;
     model/*) echo "1 model" ;;
     scene/*) echo "2 scene" ;;
+    app/flightlog/*) echo "3 app/flightlog" ;;
     app/platform/*) echo "4 app/platform" ;;
     app/flight/*) echo "5 app/flight" ;;
     app/overlay/*) echo "6 app/overlay" ;;

@@ -1,12 +1,13 @@
-// The flight as a recording of it starts (app/CFlightLog.h): taken from the program as it stands
-// (the camera, the world, the flight and its rotors' clocks, the arrows held, the demo, the pause,
-// and what h, i and s show), and put back by a replay, each part through the room that owns it.
+// The flight as a recording of it starts (app/flightlog/CFlightLog.h): taken from the program as it
+// stands (the camera, the world, the flight and its rotors' clocks, the arrows held, the demo, the
+// pause, and what h, i and s show), and put back by a replay, each part through the room that owns
+// it.
 #ifndef HOVERDRIFT_APP_INPUT_FLIGHTSTART_H
 #define HOVERDRIFT_APP_INPUT_FLIGHTSTART_H
 
 #include <string>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 #include "app/platform/clock.h"
 
 // The flight as it stands now, with `clock` as the flight clock's last reading.

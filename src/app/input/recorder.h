@@ -4,9 +4,10 @@
 // went down and up and the modifiers changed, the demo taken over, the pause and the window's
 // hiding, each animation step with the flight-clock readings it made, so that the rotors turn as
 // they did, and the time of each. It keeps them in memory as the text of a recording
-// (app/CFlightLog.h), bounded: past kDefaultBound bytes it lets go of the oldest part, which it
-// says once in the window, and keeps the newest, which starts from the flight as it stood there.
-// `r` writes it to hoverdrift-flight-NNN.txt; `--replay FILE` flies it again (input/replay.h).
+// (app/flightlog/CFlightLog.h), bounded: past kDefaultBound bytes it lets go of the oldest part,
+// which it says once in the window, and keeps the newest, which starts from the flight as it stood
+// there. `r` writes it to hoverdrift-flight-NNN.txt; `--replay FILE` flies it again
+// (input/replay.h).
 //
 // The one way in (input/dispatch.h) hands it the inputs it runs; the steps, the flight clock and
 // the input callbacks hand it the rest. What it costs a step is a line of text.
@@ -16,8 +17,8 @@
 #include <cstddef>
 #include <string>
 
-#include "app/CFlightLog.h"
 #include "app/controls.h"
+#include "app/flightlog/CFlightLog.h"
 #include "app/platform/clock.h"
 
 // The most bytes the recording holds: about two and a half hours of flight.

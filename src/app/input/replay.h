@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 #include "app/platform/clock.h"
 
 // The fastest and slowest a replay plays, as times the recorded pace.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 #include "app/flight/CFlightState.h"
 #include "app/input/recorder.h"
 #include "app/platform/screenshot.h"

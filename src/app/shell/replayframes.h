@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 
 // What is wrong with `folder` as the place for the frames, or an empty string: it is made when
 // missing (its parent must be there), and must be a folder the program may write into that holds

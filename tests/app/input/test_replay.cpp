@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"

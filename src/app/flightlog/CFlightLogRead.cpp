@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/CFlightLog.h"
-#include "app/CFlightLogLine.h"
-#include "app/flightlogevents.h"
-#include "app/flightlogstart.h"
+#include "app/flightlog/CFlightLog.h"
+#include "app/flightlog/CFlightLogLine.h"
+#include "app/flightlog/flightlogevents.h"
+#include "app/flightlog/flightlogstart.h"
 
 namespace {
 

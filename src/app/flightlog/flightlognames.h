@@ -1,8 +1,9 @@
-// The names a recorded flight's text (app/CFlightLog.h) gives what its events and its start name:
-// GLUT's special keys and mouse buttons, the menu's entries, a pad's buttons and axes, the arrows,
-// the modifier keys, the character keys named by a word, and the animations, the demo's stages and
-// rounds and the pauses. The writer (CFlightLog.cpp) writes them and the reader reads them back
-// (CFlightLogLine.h), both from these tables, so that a name is added or changed here alone.
+// The names a recorded flight's text (app/flightlog/CFlightLog.h) gives what its events and its
+// start name: GLUT's special keys and mouse buttons, the menu's entries, a pad's buttons and axes,
+// the arrows, the modifier keys, the character keys named by a word, and the animations, the demo's
+// stages and rounds and the pauses. The writer (CFlightLog.cpp) writes them and the reader reads
+// them back (CFlightLogLine.h), both from these tables, so that a name is added or changed here
+// alone.
 //
 // Each names a code: a GLUT number, a place in an order (PadButton and PadAxis; FlightLog's
 // Animation, DemoStage and Pause) or a modifier's bit. Nothing here knows the program: where the

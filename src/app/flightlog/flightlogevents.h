@@ -1,5 +1,5 @@
-// An event's line of a recorded flight's text, read (FlightLog::Event, app/CFlightLog.h): the
-// microseconds since the event before, the event's word, and what that kind of event needs
+// An event's line of a recorded flight's text, read (FlightLog::Event, app/flightlog/CFlightLog.h):
+// the microseconds since the event before, the event's word, and what that kind of event needs
 // ("16667 step 17", "5 special up shift", "9 drag 10 20 11 20"). The reader (CFlightLogRead.cpp)
 // hands each line after 'start' to it but the end line.
 #ifndef HOVERDRIFT_APP_FLIGHTLOGEVENTS_H
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/CFlightLog.h"
-#include "app/CFlightLogLine.h"
+#include "app/flightlog/CFlightLog.h"
+#include "app/flightlog/CFlightLogLine.h"
 
 namespace flightlog {
 

@@ -1,10 +1,10 @@
 // The text of a recorded flight as it is written: each piece as the recorder builds it, and a whole
 // log's. Its reading is CFlightLogRead.cpp's; the names and the numbers both of them use are
 // flightlognames.h's and flightlognumbers.h's.
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 
-#include "app/flightlognames.h"
-#include "app/flightlognumbers.h"
+#include "app/flightlog/flightlognames.h"
+#include "app/flightlog/flightlognumbers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/flightlogevents.h"
+#include "app/flightlog/flightlogevents.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "app/CFlightLogLine.h"
+#include "app/flightlog/CFlightLogLine.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 
 using flightlog::Name;
 using flightlog::Numbered;

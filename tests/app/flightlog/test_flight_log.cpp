@@ -1,7 +1,7 @@
-// The text of a recorded flight (app/CFlightLog.h): what the writer writes the reader reads back
-// to the bit, every event and every value of the start among it; and every kind of file that is
-// no recording the program reads (not one at all, another version, cut short, a bad line of each
-// sort, past a bound) is refused with the line it is on and what is wrong there.
+// The text of a recorded flight (app/flightlog/CFlightLog.h): what the writer writes the reader
+// reads back to the bit, every event and every value of the start among it; and every kind of file
+// that is no recording the program reads (not one at all, another version, cut short, a bad line of
+// each sort, past a bound) is refused with the line it is on and what is wrong there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CFlightLog.h"
+#include "app/flightlog/CFlightLog.h"
 
 namespace {
 

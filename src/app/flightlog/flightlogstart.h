@@ -1,14 +1,14 @@
 // The start of a recorded flight's text, read: the lines after the first that say how the flight
-// stood when the recording began (FlightLog::Start, app/CFlightLog.h), one for each part, in the
-// order the writer writes them, each begun by its word ("camera", ..., "shown"). The reader
+// stood when the recording began (FlightLog::Start, app/flightlog/CFlightLog.h), one for each part,
+// in the order the writer writes them, each begun by its word ("camera", ..., "shown"). The reader
 // (CFlightLogRead.cpp) hands them over one by one, then expects the 'start' line.
 #ifndef HOVERDRIFT_APP_FLIGHTLOGSTART_H
 #define HOVERDRIFT_APP_FLIGHTLOGSTART_H
 
 #include <cstddef>
 
-#include "app/CFlightLog.h"
-#include "app/CFlightLogLine.h"
+#include "app/flightlog/CFlightLog.h"
+#include "app/flightlog/CFlightLogLine.h"
 
 namespace flightlog {
 

@@ -1,4 +1,4 @@
-#include "app/flightlognames.h"
+#include "app/flightlog/flightlognames.h"
 
 namespace flightlog {
 

@@ -1,7 +1,7 @@
-// One line of a recorded flight's text (app/CFlightLog.h) taken apart into its words, and each word
-// read as what its field needs: a whole number in a range, a finite number, a flag, one of a
-// table's names (flightlognames.h), a character key, the modifiers. The first problem found is the
-// one told, as a sentence without its full stop that names the field and quotes the word:
+// One line of a recorded flight's text (app/flightlog/CFlightLog.h) taken apart into its words, and
+// each word read as what its field needs: a whole number in a range, a finite number, a flag, one
+// of a table's names (flightlognames.h), a character key, the modifiers. The first problem found is
+// the one told, as a sentence without its full stop that names the field and quotes the word:
 // "flight: 'x' is not a finite number". Every word is a view of the line and every number is read
 // with std::from_chars, whatever the locale, so nothing a line holds reads out of it.
 //
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/flightlognames.h"
+#include "app/flightlog/flightlognames.h"
 
 class FlightLogLine {
  public:

@@ -1,6 +1,6 @@
-// Numbers as a recorded flight's text (app/CFlightLog.h) writes them: the fewest digits that read
-// back as the same value, bit for bit, whatever the locale (std::to_chars); the reader reads them
-// back with std::from_chars (CFlightLogLine.h).
+// Numbers as a recorded flight's text (app/flightlog/CFlightLog.h) writes them: the fewest digits
+// that read back as the same value, bit for bit, whatever the locale (std::to_chars); the reader
+// reads them back with std::from_chars (CFlightLogLine.h).
 #ifndef HOVERDRIFT_APP_FLIGHTLOGNUMBERS_H
 #define HOVERDRIFT_APP_FLIGHTLOGNUMBERS_H
 

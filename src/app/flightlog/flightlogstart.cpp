@@ -1,4 +1,4 @@
-#include "app/flightlogstart.h"
+#include "app/flightlog/flightlogstart.h"
 
 #include <iterator>
 #include <limits>
