@@ -74,15 +74,19 @@ bool readDeadZone(const char* value, double* share) {
 const char kRenderScaleOption[] = "--render-scale";
 const char kRenderScaleWithValue[] = "--render-scale=";
 constexpr std::size_t kRenderScaleWithValueLength = sizeof kRenderScaleWithValue - 1;
-const char* const kRenderScaleError =
-    "option '--render-scale' needs a share of the window's resolution from 0.25 to 1, or auto";
+std::string renderScaleError() {
+  const OptionNumbers numbers = CommandLine::programOptionNumbers();
+  return "option '--render-scale' needs a share of the window's resolution from " +
+         controlNumber(numbers.leastRenderScale) + " to " + controlNumber(numbers.mostRenderScale) +
+         ", or auto";
+}
 
-// A scale from RenderScale::kLeast to 1 written as a plain decimal number (such as 0.5 or 1),
+// A scale from RenderScale::kLeast to kMost written as a plain decimal number (such as 0.5 or 1),
 // into *scale, or "auto", into *automatic. False for anything else, an empty value included.
 bool readRenderScale(const char* value, double* scale, bool* automatic) {
   if (std::strcmp(value, "auto") == 0) {
     *automatic = true;
-    *scale = 1;
+    *scale = RenderScale::kDefault;
     return true;
   }
   if (!plainDecimal(value)) {
@@ -90,7 +94,8 @@ bool readRenderScale(const char* value, double* scale, bool* automatic) {
   }
   char* end = nullptr;
   const double read = std::strtod(value, &end);
-  if (*end != '\0' || !std::isfinite(read) || read < RenderScale::kLeast || read > 1) {
+  if (*end != '\0' || !std::isfinite(read) || read < RenderScale::kLeast ||
+      read > RenderScale::kMost) {
     return false;
   }
   *automatic = false;
@@ -149,7 +154,8 @@ struct CommandLine::Reading {
   const char* next() const { return at + 1 < argc ? argv[at + 1] : nullptr; }
 };
 
-CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
+CommandLine::CommandLine(int* argc, char** argv)
+    : deadZone_(Gamepads::kDefaultDeadZone), renderScale_(RenderScale::kDefault) {
   Reading reading{*argc, argv};
   for (; reading.at < reading.argc; reading.at++) {
     if (!readAction(reading) && !readSwitch(reading) && !readTextures(reading) &&
@@ -249,14 +255,14 @@ bool CommandLine::readRenderScaleOption(Reading& reading) {
   if (std::strcmp(arg, kRenderScaleOption) == 0) {
     const char* value = reading.next();
     if (value == nullptr || !readRenderScale(value, &renderScale_, &renderScaleAuto_)) {
-      fail(reading, kRenderScaleError);
+      fail(reading, renderScaleError());
     }
     reading.at++;
     return true;
   }
   if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
     if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
-      fail(reading, kRenderScaleError);
+      fail(reading, renderScaleError());
     }
     return true;
   }
@@ -358,7 +364,14 @@ std::string CommandLine::usageText() {
 }
 
 OptionNumbers CommandLine::programOptionNumbers() {
-  return {programNumbers().deadZonePercent, Gamepads::kMaxDeadZone * 100};
+  return {programNumbers().deadZonePercent,
+          Gamepads::kMaxDeadZone * 100,
+          RenderScale::kLeast,
+          RenderScale::kMost,
+          RenderScale::kDefault,
+          RenderScale::kLeastAuto,
+          RenderScale::kFramesPerSecondAimed,
+          RenderScale::kAutoScales[0]};
 }
 
 std::string CommandLine::helpText() {
@@ -385,9 +398,18 @@ std::string CommandLine::helpText(const OptionNumbers& n) {
       " unless given)\n"
       "  --render-scale SCALE|auto\n"
       "                  draw the scene at that share of the window's resolution, from\n"
-      "                  0.25 to 1 (1 unless given), stretched over the window, the text\n"
-      "                  kept sharp; auto lowers it, not below 0.5, while frames fall\n"
-      "                  behind 60 a second, raises it when they have room, and keeps 1\n"
+      "                  " +
+      controlNumber(n.leastRenderScale) + " to " + controlNumber(n.mostRenderScale) + " (" +
+      controlNumber(n.renderScale) +
+      " unless given), stretched over the window, the text\n"
+      "                  kept sharp; auto lowers it, not below " +
+      controlNumber(n.leastAutoRenderScale) +
+      ", while frames fall\n"
+      "                  behind " +
+      controlNumber(n.framesPerSecondAimed) +
+      " a second, raises it when they have room, and keeps " +
+      controlNumber(n.mostAutoRenderScale) +
+      "\n"
       "                  where a lower scale is no faster: for a slow graphics card (in\n"
       "                  Mesa's software renderer the stretch costs what the scale saves)\n"
       "  --help          show this help and exit\n"

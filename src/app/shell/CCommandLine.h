@@ -44,6 +44,12 @@ constexpr unsigned long kLargestWindowSide = 16384;
 struct OptionNumbers {
   double deadZonePercent;     // a stick's travel that counts as nothing unless --dead-zone sets it
   double maxDeadZonePercent;  // the most --dead-zone takes
+  double leastRenderScale;    // the least --render-scale takes
+  double mostRenderScale;     // the most it takes
+  double renderScale;         // the scale unless it gives one
+  double leastAutoRenderScale;  // the least auto lowers it to
+  double framesPerSecondAimed;  // the frames a second auto lowers it to keep up with
+  double mostAutoRenderScale;   // where auto keeps it when a lower scale is no faster
 };
 
 class CommandLine {
@@ -73,7 +79,7 @@ class CommandLine {
   // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
-  // --render-scale: the scale (1 unless given; RenderScale::kLeast to 1), or auto.
+  // --render-scale: the scale (RenderScale::kDefault unless given; kLeast to kMost), or auto.
   double renderScale() const { return renderScale_; }
   bool renderScaleAuto() const { return renderScaleAuto_; }
 
@@ -131,7 +137,7 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
-  double renderScale_ = 1.0;
+  double renderScale_;
   bool renderScaleAuto_ = false;
   // The last -geometry, the one GLUT goes by, as given, as read, where its value stands in argv
   // (0 for none), the sides it names (0 where none), and the value GLUT is handed instead when it

@@ -9,6 +9,7 @@
 
 #include "app/input/controls.h"
 #include "app/platform/CGamepads.h"
+#include "app/platform/CRenderScale.h"
 #include "app/shell/CCommandLine.h"
 #include "support/ProgramCommandLine.h"
 #include "support/ReadmeControls.h"
@@ -182,17 +183,23 @@ TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
 }
 
 // Each number the help quotes of an option, changed, changes the help to say it in its place and
-// nowhere else; the program's help quotes the pads' own dead zone and its bound.
+// nowhere else; the program's help quotes the pads' own dead zone and its bound, and the render
+// scale's bounds, its default, auto's bounds and the pace it keeps up with.
 TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
   const OptionNumbers program = CommandLine::programOptionNumbers();
   const std::string base = CommandLine::helpText(program);
   EXPECT_EQ(base, CommandLine::helpText());
-  EXPECT_NE(base.find("(" + controlNumber(Gamepads::kDefaultDeadZone * 100) + " unless given)"),
-            std::string::npos)
-      << base;
-  EXPECT_NE(base.find("travel from 0 to " + controlNumber(Gamepads::kMaxDeadZone * 100) + ","),
-            std::string::npos)
-      << base;
+  const std::string scaleRange = "\n                  " + controlNumber(RenderScale::kLeast) +
+                                 " to " + controlNumber(RenderScale::kMost) + " (" +
+                                 controlNumber(RenderScale::kDefault) + " unless given), stretched";
+  for (const std::string& quoted :
+       {"(" + controlNumber(Gamepads::kDefaultDeadZone * 100) + " unless given)",
+        "travel from 0 to " + controlNumber(Gamepads::kMaxDeadZone * 100) + ",", scaleRange,
+        "not below " + controlNumber(RenderScale::kLeastAuto) + ",",
+        "behind " + controlNumber(RenderScale::kFramesPerSecondAimed) + " a second",
+        "keeps " + controlNumber(RenderScale::kAutoScales[0]) + "\n"}) {
+    EXPECT_NE(base.find(quoted), std::string::npos) << quoted << " in\n" << base;
+  }
   struct Case {
     double OptionNumbers::*number;
     const char* quoted;  // where the help says it, the number being 123.5
@@ -200,6 +207,12 @@ TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
   const Case cases[] = {
       {&OptionNumbers::deadZonePercent, "(123.5 unless given)"},
       {&OptionNumbers::maxDeadZonePercent, "travel from 0 to 123.5,"},
+      {&OptionNumbers::leastRenderScale, "\n                  123.5 to "},
+      {&OptionNumbers::mostRenderScale, " to 123.5 ("},
+      {&OptionNumbers::renderScale, "(123.5 unless given), stretched"},
+      {&OptionNumbers::leastAutoRenderScale, "not below 123.5,"},
+      {&OptionNumbers::framesPerSecondAimed, "behind 123.5 a second"},
+      {&OptionNumbers::mostAutoRenderScale, "keeps 123.5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quoted);
