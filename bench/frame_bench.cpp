@@ -7,7 +7,7 @@
 //   ./bench/frame_bench [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]
 //                       [--hand-overs auto|on|off|both] [--only VIEW literal|lists]
 //                       [--status-line] [--shadow] [--no-breakdown] [--settle SECONDS]
-//                       [--no-views] [--render-scale F|auto] [--no-literal]
+//                       [--no-views] [--render-scale F|auto] [--no-literal] [--replay FILE]
 // --size 1920x1080 draws into a window of that size, its viewport and projection set by the
 // program's own reshape callback as the window takes the size; given more than once, every view
 // is measured at each size in turn (the window resized between them, as the f key does) and a
@@ -26,6 +26,12 @@
 // --only draws just that view's full frames, for a profiler (perf record ./bench/frame_bench ...).
 // --status-line draws every frame with the status line shown (i in the program), to weigh it;
 // --shadow likewise with the helicopter's shadow (s).
+// --replay FILE adds a timedemo beside the fixed views, at each size: the flight recorded in FILE
+// (r in the program saves one; docs/flight.txt is a minute of one) replayed from its start, a
+// frame for every sixtieth of a second of it, each drawn as soon as the one before is done, and
+// the frames' times given as the views' are. The replay runs three times, not recorded, recorded
+// as the program records it, and not recorded again, and the second and third are given with the
+// flight's own time a frame (its steps and inputs): what the recording costs.
 // --hand-overs forces the glFlush calls inside the frame (DrawCache::handOver) on or off; by
 // default the program's own choice (CHandOverRule.h) holds; --hand-overs both draws the lists
 // each way in turn, frame by frame, and gives the median ratio of the paired frames. The first
@@ -57,6 +63,9 @@
 #include <vector>
 
 #include "app/flight/animations.h"
+#include "app/input/flightstart.h"
+#include "app/input/recorder.h"
+#include "app/input/replay.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/window.h"
@@ -408,6 +417,46 @@ void flyingView() {
 const View kViews[] = {{"start", startView}, {"lit", litView}, {"flying", flyingView}};
 constexpr int kViewCount = sizeof(kViews) / sizeof(kViews[0]);
 
+// --- The timedemo: a recorded flight -------------------------------------------------------------
+
+// The frames of a replay: sixty for every second of the flight, as the steps come.
+constexpr int kReplayFramesPerSecond = 60;
+
+struct ReplayResult {
+  Figures frame;      // display() to its glFinish
+  Figures flight;     // the replay's events up to the frame: the steps, the inputs, their recording
+  double flightMean;  // ms, wall-clock: the events bunch, a few frames hold most of the inputs
+  long frames = 0;
+};
+
+// Replays `log` from its start and draws all its frames, recorded or not.
+ReplayResult replayFrames(const FlightLog& log, bool recorded) {
+  startReplayForFrames(log, 1.0);
+  if (!recorded) {
+    stopRecording();
+  }
+  std::vector<Sample> frames, flight;
+  const long count = static_cast<long>(replayLength() * kReplayFramesPerSecond / 1000000) + 2;
+  for (long f = 0; f < count; f++) {
+    Stamp start = now();
+    advanceReplayTo(f * 1000000 / kReplayFramesPerSecond);
+    flight.push_back(since(start));
+    start = now();
+    drawFrame(kLists);
+    frames.push_back(since(start));
+  }
+  ReplayResult r;
+  r.frame = figuresOf(frames);
+  r.flight = figuresOf(flight);
+  double total = 0;
+  for (const Sample& sample : flight) {
+    total += sample.wall;
+  }
+  r.flightMean = total / static_cast<double>(flight.size());
+  r.frames = count;
+  return r;
+}
+
 // The camera as the program starts, to begin the views again at the next size.
 struct Camera {
   GLdouble eye[3];
@@ -662,6 +711,7 @@ int main(int argc, char** argv) {
   bool shadow = false;
   double settleSeconds = 0;
   bool views = true;
+  const char* replay = nullptr;
   std::vector<Size> sizes;
   DrawCache::HandOvers handOvers = DrawCache::HandOvers::kAuto;
   for (int i = 1; i < argc; i++) {
@@ -702,12 +752,15 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc &&
                renderScale(argv[i + 1])) {
       ++i;
+    } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc) {
+      replay = argv[++i];
     } else {
       std::fprintf(stderr,
                    "usage: %s [--size WxH]... [--frames N] [--warmup N] [--cpus LIST]\n"
                    "       [--hand-overs auto|on|off|both] [--only VIEW literal|lists] "
                    "[--status-line] [--shadow] [--no-breakdown]\n"
                    "       [--settle SECONDS] [--no-views] [--render-scale F|auto] [--no-literal]\n"
+                   "       [--replay FILE]\n"
                    "--size wants a width and a height from 1 to %d pixels, such as 1920x1080\n",
                    argv[0], kLargestSide);
       return 2;
@@ -719,6 +772,18 @@ int main(int argc, char** argv) {
   if (access("./texture/grass.bmp", R_OK) != 0) {
     std::fprintf(stderr, "frame_bench: no ./texture/ here; run it from the build folder.\n");
     return 1;
+  }
+  // The recording is read as the program reads it, before any window.
+  FlightLog recording;
+  if (replay != nullptr) {
+    std::string message, warning;
+    if (!loadReplay(replay, recording, message, warning)) {
+      std::fprintf(stderr, "frame_bench: %s\n", message.c_str());
+      return 2;
+    }
+    if (!warning.empty()) {
+      std::fprintf(stderr, "frame_bench: %s\n", warning.c_str());
+    }
   }
 
   // Before the GL context exists: llvmpipe starts its threads with it, and they inherit the
@@ -830,6 +895,38 @@ int main(int argc, char** argv) {
   std::printf("first frame with lists (compiles them): %.1f ms, %d quadric and fan lists\n",
               firstFrame, cache.listCount());
 
+  // The timedemo of --replay, at the size the window has: after the views, or alone.
+  auto timedemo = [&] {
+    if (replay == nullptr) {
+      return;
+    }
+    // Whatever the views left of the scene, the replay puts back its own start.
+    // Not recorded first, which also warms what the replay's frames first need; then recorded
+    // as the program records, and not recorded again, to compare with.
+    replayFrames(recording, false);
+    const ReplayResult recorded = replayFrames(recording, true);
+    const ReplayResult bare = replayFrames(recording, false);
+    std::printf(
+        "\n  timedemo: %s, %ld frames of %d a second (%.1f s of flight), each drawn at once\n",
+        replay, recorded.frames, kReplayFramesPerSecond, replayLength() / 1e6);
+    std::printf("  %-8s %-9s %9s %9s %9s %9s %9s\n", "replay", "drawing", "median", "min", "max",
+                "cpu", "app cpu");
+    printRow("recorded", "lists", recorded.frame);
+    printRow("not rec.", "lists", bare.frame);
+    std::printf(
+        "  the flight's own work a frame (its steps and inputs), median and mean:\n"
+        "    recorded %.4f ms, %.4f ms; not recorded %.4f ms, %.4f ms\n",
+        recorded.flight.median, recorded.flightMean, bare.flight.median, bare.flightMean);
+    // The flight as it started, and the benchmark's own overlays as it had them.
+    restoreFlightStart(recording.start);
+    if (statusLine != StatusLine::shown()) {
+      StatusLine::toggle();
+    }
+    if (shadow != Shadow::shown()) {
+      Shadow::toggle();
+    }
+  };
+
   std::vector<std::vector<Result>> bySize;
   for (const Size& size : sizes) {
     if (!resizeWindow(size)) {
@@ -847,6 +944,7 @@ int main(int argc, char** argv) {
       backToStart(start);
     }
     if (!views) {
+      timedemo();
       continue;
     }
     std::vector<Result> results(kViewCount);
@@ -869,6 +967,7 @@ int main(int argc, char** argv) {
     }
     cache.literal = false;
     printDetails(results.data());
+    timedemo();
     if (gBothWays || handOvers == DrawCache::HandOvers::kAuto) {
       std::printf("\n  the program's way (lists%s): %s\n", gBothWays ? " auto" : "",
                   cache.handOverChoice().c_str());

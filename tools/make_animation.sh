@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes docs/flight.gif, the README's moving picture, from frames of the real program: builds the
-# program and the recorder into ./build, lets tools/record_flight.cpp fly it on an X server of its
-# own (a take-off with `t`, then a turn to the left with SHIFT+LEFT) while it reads back the window
-# ten times a second, and turns the frames into an animated GIF with ImageMagick. The GIF shows
-# them at twice the pace they were taken, so the take-off and the turn fit in a few seconds.
+# program and the recorder into ./build, lets tools/record_flight.cpp have the program replay the
+# flight recorded in docs/flight.txt on an X server of its own and draw its frames, 30 a second
+# (--replay FILE --frames DIR), and turns the first seconds of them, the take-off and the first
+# turn, into an animated GIF with ImageMagick: every third frame, shown at twice the flight's pace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -14,6 +14,9 @@ colours=80      # one palette for all frames, so that what stands still stays th
 delay=5         # hundredths of a second a frame: twice the pace of the recording
 out=docs/flight.gif
 limit=$((2 * 1024 * 1024))  # bytes
+flight=docs/flight.txt
+step=3          # every third of the 30 frames a second: 10 a second of flight
+seconds=14      # of the flight: the take-off and the first turn
 
 # The recorder is built with the tests: named on, whatever tools/run.sh left in the cache.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOVERDRIFT_TESTS=ON \
@@ -23,7 +26,7 @@ cmake --build build --target hoverdrift textures record_flight
 frames=build/animation-frames
 rm -rf "$frames"
 mkdir -p "$frames"
-build/tests/record_flight "$PWD/build/hoverdrift" "$PWD/build" "$PWD/$frames"
+build/tests/record_flight "$PWD/build/hoverdrift" "$PWD/build" "$PWD/$flight" "$PWD/$frames"
 
 # Debian's ImageMagick 6 names its convert convert-im6.q16 as well; ImageMagick 7 calls it magick.
 if command -v magick >/dev/null; then
@@ -34,7 +37,11 @@ else
   convert=(convert)
 fi
 
-all=("$frames"/frame-*.png)
+every=("$frames"/frame-*.png)
+all=()
+for ((i = 0; i < ${#every[@]} && i < seconds * 30; i += step)); do
+  all+=("${every[$i]}")
+done
 sample=()
 for ((i = 0; i < ${#all[@]}; i += 10)); do
   sample+=("${all[$i]}")

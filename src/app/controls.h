@@ -44,9 +44,10 @@ struct ControlInput;
 
 // What one input hands the function it runs.
 struct ControlPress {
-  int modifiers = 0;   // GLUT_ACTIVE_* bits held with a special key
-  double share = 1.0;  // for a stick: the share of its travel past the dead zone, sign kept
-  int x = 0, y = 0;    // the pointer in the window, for the mouse
+  int modifiers = 0;         // GLUT_ACTIVE_* bits held with a special key
+  double share = 1.0;        // for a stick: the share of its travel past the dead zone, sign kept
+  int x = 0, y = 0;          // the pointer in the window, for the mouse
+  int fromX = 0, fromY = 0;  // for a drag: where the pointer was at its motion before, or its press
 };
 
 // What an input runs: `input` is the row's input that was given.
@@ -61,6 +62,10 @@ struct ControlInput {
   // A special key that is held as well as pressed: held, the steps carry its motion on
   // (flight/CHeldKeys.h), and the keyboard's auto-repeat of it adds nothing.
   bool holds = false;
+  // Part of the flight: a recording of the flight keeps it (input/recorder.h) and its replay runs
+  // it again. What acts on the window, the sound, files or the program itself (full screen, mute,
+  // a screenshot, saving the flight, quitting) is no part of it.
+  bool recorded = true;
 };
 
 struct Control {

@@ -176,6 +176,37 @@ void World::switchLighting(bool on) {
   }
 }
 
+World::State World::state() const {
+  State s;
+  s.helicopter = myHelicopter->MC;
+  s.mainRotor = myHelicopter->mainRotor->MC;
+  s.tailRotor = myHelicopter->tailRotor->MC;
+  s.lightMarker = myLight->MC;
+  for (int i = 0; i < 4; i++) {
+    s.lightPosition[i] = myLight->position[i];
+  }
+  s.eye[0] = xeye;
+  s.eye[1] = yeye;
+  s.eye[2] = zeye;
+  s.ref[0] = xref;
+  s.ref[1] = yref;
+  s.ref[2] = zref;
+  s.lightsOn = lightsOn;
+  return s;
+}
+
+void World::restoreState(const State& s) {
+  myHelicopter->MC = s.helicopter;
+  myHelicopter->mainRotor->MC = s.mainRotor;
+  myHelicopter->tailRotor->MC = s.tailRotor;
+  myLight->MC = s.lightMarker;
+  for (int i = 0; i < 4; i++) {
+    myLight->position[i] = s.lightPosition[i];
+  }
+  updateEye(s.eye[0], s.eye[1], s.eye[2]);
+  updateRef(s.ref[0], s.ref[1], s.ref[2]);
+}
+
 World::Position World::helicopterPosition() const {
   const auto& m = myHelicopter->MC.mat;
   return {m[0][3], m[1][3], m[2][3]};

@@ -67,6 +67,22 @@ class World {
   // way the program turns it (the menu's entry and its Reset both come here).
   void switchLighting(bool on);
 
+  // Everything of the world a flight changes: the helicopter's transform and its rotors', the
+  // light's marker and position, the copies of the eye and the reference point, and the lighting
+  // flag. A recording of the flight starts from it, and a replay puts it back.
+  struct State {
+    Matrix helicopter, mainRotor, tailRotor;
+    Matrix lightMarker;
+    GLfloat lightPosition[4];
+    GLdouble eye[3];
+    GLfloat ref[3];
+    GLint lightsOn;
+  };
+  State state() const;
+  // Puts back every value of `state` but the lighting flag, which switchLighting sets with GL's
+  // own state.
+  void restoreState(const State& state);
+
   // The helicopter's position: column 3 of its transform, in world units.
   struct Position {
     GLdouble x, y, z;

@@ -347,6 +347,33 @@ TEST_F(Everyday, PSavesTheWindowsPixelsUnderTheFirstFreeNumberAndNeverOverwrites
   EXPECT_EQ(runprog::readFile(errPath_), "");
 }
 
+TEST_F(Everyday, RSavesTheFlightWithItsFullPathUnderTheFirstFreeNumberAndNeverOverwrites) {
+  ASSERT_NO_FATAL_FAILURE(startProgram("everyday_flight", [](const std::string& dir) {
+    std::ofstream(dir + "/hoverdrift-flight-001.txt") << "not ours";
+  }));
+  press(XK_t);
+  press(XK_r);
+  const std::string saved = dir_ + "/hoverdrift-flight-002.txt";
+  ASSERT_TRUE(waitFor(
+      [&] { return runprog::contains(runprog::readFile(outPath_), "Flight saved"); }, kChangeLimit))
+      << "standard output: " << runprog::readFile(outPath_)
+      << "\nstandard error: " << runprog::readFile(errPath_);
+  EXPECT_TRUE(runprog::contains(runprog::readFile(outPath_), "Flight saved: " + saved + "\n"));
+  const std::string text = runprog::readFile(saved);
+  EXPECT_EQ(text.rfind("hoverdrift-flight 1 hoverdrift ", 0), 0u) << text.substr(0, 60);
+  EXPECT_TRUE(runprog::contains(text, " key t\n"));
+  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1, 4), "end ") << "not whole";
+  EXPECT_EQ(runprog::readFile(dir_ + "/hoverdrift-flight-001.txt"), "not ours");
+  // Upper case alike, and the next number.
+  press(XK_r, {XK_Shift_L});
+  EXPECT_TRUE(waitFor(
+      [&] { return runprog::contains(runprog::readFile(outPath_), "hoverdrift-flight-003.txt\n"); },
+      kChangeLimit));
+  press(XK_Escape);
+  EXPECT_TRUE(waitForExit());
+  EXPECT_EQ(runprog::readFile(errPath_), "");
+}
+
 // A screenshot that fails half-way through writing: files may grow to a kilobyte or two (the
 // shell's `ulimit -f` in blocks), far less than a frame's PNG, and the signal that would end the
 // program at the limit is ignored, so the write that crosses it fails with EFBIG. Both carry over
@@ -362,6 +389,20 @@ TEST_F(Everyday, AScreenshotCutShortWhileWritingLeavesNoFileAndSaysWhy) {
             "Error: Could not save a screenshot in the working directory: File too large.\n");
   EXPECT_FALSE(runprog::contains(runprog::readFile(outPath_), "Screenshot saved"));
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0) << "a partial file is left";
+
+  // So does a flight: a zoom of 200 presses makes it longer than the limit.
+  for (int i = 0; i < 200; i++) {
+    press(XK_x);
+  }
+  press(XK_r);
+  const std::string flightError =
+      "Error: Could not save the flight in " + dir_ + ": File too large.\n";
+  ASSERT_TRUE(waitFor([&] { return runprog::contains(runprog::readFile(errPath_), flightError); },
+                      kChangeLimit))
+      << "standard error: " << runprog::readFile(errPath_);
+  EXPECT_FALSE(runprog::contains(runprog::readFile(outPath_), "Flight saved"));
+  EXPECT_NE(access((dir_ + "/hoverdrift-flight-001.txt").c_str(), F_OK), 0)
+      << "a partial file is left";
 
   // It goes on: the panel shows on `h`, and Esc ends it well.
   ASSERT_NO_FATAL_FAILURE(expectItGoesOnAndEndsWell());
@@ -412,6 +453,14 @@ TEST_F(Everyday, AWorkingDirectoryThatTakesNoFilesGivesAMessageAndTheProgramGoes
             "Error: Could not save a screenshot in the working directory: Permission denied.\n");
   EXPECT_FALSE(runprog::contains(runprog::readFile(outPath_), "Screenshot saved"));
   EXPECT_NE(access((dir_ + "/hoverdrift-001.png").c_str(), F_OK), 0);
+  // Nor a flight, which says so with the folder's full path.
+  press(XK_r);
+  const std::string flightError =
+      "Error: Could not save the flight in " + dir_ + ": Permission denied.\n";
+  ASSERT_TRUE(waitFor([&] { return runprog::contains(runprog::readFile(errPath_), flightError); },
+                      kChangeLimit))
+      << "standard error: " << runprog::readFile(errPath_);
+  EXPECT_FALSE(runprog::contains(runprog::readFile(outPath_), "Flight saved"));
 
   // It goes on: the panel still shows on `h`, and Esc still ends it well.
   ASSERT_NO_FATAL_FAILURE(expectItGoesOnAndEndsWell());

@@ -381,6 +381,29 @@ INSTANTIATE_TEST_SUITE_P(Covers, PauseWhenCoveredUnderOpenbox,
                            return std::string(param.param.name);
                          });
 
+// A replay plays on like a film whatever becomes of its window: mapped over a large window, and
+// covered for long; only Space pauses it. (docs/flight.txt takes off 1.7 s in, and flies for a
+// minute.)
+TEST_F(PauseUnderOpenbox, AReplayMappedOverALargeWindowAndCoveredFliesOnAndOnlySpacePausesIt) {
+  const char* source = std::getenv("HOVERDRIFT_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  ASSERT_NO_FATAL_FAILURE(startManagerAndALargeWindow("pause_replay"));
+  ASSERT_NO_FATAL_FAILURE(
+      startProgram("pause_replay", {"--replay", std::string(source) + "/docs/flight.txt"}));
+  Window drawn = 0;
+  ASSERT_EQ(xprog::waitForDrawnWindow(x_.display(), program_, kLimit, &drawn), "");
+  expectFlying("pause_replay_mapped");
+  coverTheScreenFor(3000);
+  expectFlying("pause_replay_covered");
+  xprog::focusAndPoint(x_.display(), window_, kProgramWindowSize / 2, kProgramWindowSize / 2);
+  xprog::pressKey(x_.display(), XK_space);
+  expectPaused("pause_replay_paused");
+  xprog::pressKey(x_.display(), XK_space);
+  expectFlying("pause_replay_resumed");
+  EXPECT_FALSE(program_.exited()) << "the program " << describe(program_.status());
+  EXPECT_EQ(errors(), "");
+}
+
 TEST_F(PauseUnderOpenbox, IconifiedItPausesAtOnceAndShownAgainStaysPausedUntilSpace) {
   ASSERT_NO_FATAL_FAILURE(startManagerAndALargeWindow("pause_iconified"));
   ASSERT_NO_FATAL_FAILURE(startDemo("pause_iconified"));

@@ -12,6 +12,8 @@ namespace apptest {
 const char* const kUsage =
     "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
     "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
+    "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate 30|60]]\n"
+    "                  [other options but --demo]\n"
     "       hoverdrift --help | --version\n";
 
 // argc and argv as the C runtime hands them to main: the program's name "hoverdrift", then

@@ -277,6 +277,19 @@ testing::AssertionResult isEmptyFolder(const std::string& path) {
   return testing::AssertionFailure() << listing(path);
 }
 
+std::string firstDifferentLine(const std::string& a, const std::string& b) {
+  const std::vector<std::string> one = lines(a);
+  const std::vector<std::string> two = lines(b);
+  for (std::size_t i = 0; i < one.size() || i < two.size(); i++) {
+    const std::string x = i < one.size() ? "'" + one[i] + "'" : "(none)";
+    const std::string y = i < two.size() ? "'" + two[i] + "'" : "(none)";
+    if (x != y) {
+      return "line " + std::to_string(i + 1) + ": " + x + " against " + y;
+    }
+  }
+  return "";
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
   std::size_t start = 0;

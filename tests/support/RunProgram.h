@@ -42,6 +42,10 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The lines of `text`, without their newlines.
 std::vector<std::string> lines(const std::string& text);
 
+// The first line in which two texts differ, as "line 12: 'this' against 'that'" (a missing line
+// as "(none)"), or an empty string when they are the same.
+std::string firstDifferentLine(const std::string& a, const std::string& b);
+
 // Whether `part` is in `text`: the line it is found on, or the whole text it is not in.
 testing::AssertionResult contains(const std::string& text, const std::string& part);
 

@@ -107,3 +107,21 @@ void DemoFlight::step() {
       break;
   }
 }
+
+DemoFlight::Saved DemoFlight::saved() const {
+  return {running_, firstRound_, stage_, stageSteps_, leg_};
+}
+
+bool DemoFlight::reachable(const Saved& saved) {
+  return saved.leg >= 0 && saved.stageSteps >= 0 &&
+         (saved.stage != Stage::Touring ||
+          (saved.leg < kTourLegs && saved.stageSteps <= kSide[saved.leg % kLegsPerSide].steps));
+}
+
+void DemoFlight::restore(const Saved& saved) {
+  running_ = saved.running;
+  firstRound_ = saved.firstRound;
+  stage_ = saved.stage;
+  stageSteps_ = saved.stageSteps;
+  leg_ = saved.leg;
+}

@@ -27,6 +27,22 @@ class DemoFlight {
   // One animation step, before the held motion: the keys for the tour, or the next stage.
   void step();
 
+  // Where the demo stands, as a recording of the flight starts from it and a replay puts it back
+  // (the keys it holds are the held keys', kept with them).
+  struct Saved {
+    bool running;
+    bool firstRound;
+    Stage stage;
+    int stageSteps;
+    int leg;
+  };
+  Saved saved() const;
+  // False for a place the demo never stands at, from which it would never land: a leg beyond the
+  // tour's, or more steps of a leg than it has.
+  static bool reachable(const Saved& saved);
+  // Puts the demo where `saved` says, a place it can reach.
+  void restore(const Saved& saved);
+
  private:
   // Moves on to `stage`, counting its steps from 0.
   void enter(Stage stage);

@@ -75,3 +75,14 @@ void FlightState::reset() {
   flight = false;
   setAnimation(nullptr);
 }
+
+FlightState::Saved FlightState::saved() {
+  return {flight, helispeed, height, installedAnimation()};
+}
+
+void FlightState::restore(const Saved& saved) {
+  flight = saved.flying;
+  helispeed = saved.rotorSpeed;
+  height = saved.height;
+  setAnimation(saved.animation);
+}

@@ -39,6 +39,17 @@ class FlightState {
   // The menu's Reset: the helicopter, the light and the camera as after a fresh start (the eye
   // at (3, 3, 7)), lighting off, and whatever animation ran stopped at once, grounded.
   static void reset();
+
+  // What the flight holds beside the world and the camera: `flight`, `helispeed`, `height` and
+  // the animation installed. A recording of the flight starts from it and a replay puts it back.
+  struct Saved {
+    bool flying;
+    GLfloat rotorSpeed;  // helispeed
+    GLfloat height;
+    void (*animation)();  // the installed animation, or nullptr
+  };
+  static Saved saved();
+  static void restore(const Saved& saved);
 };
 
 #endif  // HOVERDRIFT_APP_FLIGHT_CFLIGHTSTATE_H

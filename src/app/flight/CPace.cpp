@@ -29,8 +29,11 @@ int Pace::stepsDue(Microseconds now) {
     // Too far behind: run the bound now and go on from here, one step later.
     runStart_ = now;
     nextStep_ = 1;
+    handedAt_ = now;
     return maxStepsPerFrame_;
   }
+  handedFrom_ = nextStep_;
+  handedAt_ = -1;
   nextStep_ += due;
   return static_cast<int>(due);
 }
@@ -38,4 +41,8 @@ int Pace::stepsDue(Microseconds now) {
 Pace::Microseconds Pace::untilNextStep(Microseconds now) const {
   const Microseconds wait = dueTime(nextStep_) - now;
   return wait > 0 ? wait : 0;
+}
+
+Pace::Microseconds Pace::handedDueTime(int i) const {
+  return handedAt_ >= 0 ? handedAt_ : dueTime(handedFrom_ + i);
 }

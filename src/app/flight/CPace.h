@@ -29,6 +29,11 @@ class Pace {
   // Microseconds from `now` until the next step is due; 0 if one is due already.
   Microseconds untilNextStep(Microseconds now) const;
 
+  // When the `i`-th (from 0) of the steps the last stepsDue handed out was due: one step after
+  // another at the steady rate, or all at the time asked when too many were due and the rest were
+  // dropped. A recording of the flight keeps these times, so that a replay steps as steadily.
+  Microseconds handedDueTime(int i) const;
+
  private:
   // When step `index` of the run is due: runStart_ + index / stepsPerSecond, rounded up.
   Microseconds dueTime(std::int64_t index) const;
@@ -37,6 +42,10 @@ class Pace {
   int maxStepsPerFrame_;
   Microseconds runStart_ = 0;
   std::int64_t nextStep_ = 0;  // index of the first step not yet handed out
+  // The steps the last stepsDue handed out: from this index of the run, or all at `handedAt_`
+  // when it dropped the rest (-1 otherwise).
+  std::int64_t handedFrom_ = 0;
+  Microseconds handedAt_ = -1;
 };
 
 #endif  // HOVERDRIFT_APP_FLIGHT_CPACE_H

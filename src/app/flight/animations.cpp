@@ -10,11 +10,19 @@
 
 namespace {
 
+AnimationClocks gClocks;
+
 // The rotor turn of one animation step, in degrees: the clock ticks since that animation's
 // previous step (at most kMaxTicksPerStep) times the rotor speed before this step changes it.
-// oldTime and newTime are the calling animation's own clock memories.
-GLdouble rotorTurnOfStep(Milliseconds& oldTime, Milliseconds& newTime) {
-  newTime = flightMilliseconds();
+// `clock` is the calling animation's own clock memory; on its first step it takes its first
+// reading, so that step turns the rotors by the ticks between two readings in a row.
+GLdouble rotorTurnOfStep(AnimationClock& clock) {
+  if (!clock.set) {
+    clock.set = true;
+    clock.last = flightMilliseconds();
+  }
+  Milliseconds& oldTime = clock.last;
+  const Milliseconds newTime = flightMilliseconds();
   // The difference is taken in 64 bits, which no run of the program can overflow; only the
   // capped count, at most kMaxTicksPerStep, is narrowed to the int the speeds were tuned with.
   const Milliseconds elapsed = newTime - oldTime;
@@ -46,10 +54,16 @@ void onAnimationChanged(AnimationChanged listener) {
   gListener = listener;
 }
 
+AnimationClocks animationClocks() {
+  return gClocks;
+}
+
+void setAnimationClocks(const AnimationClocks& clocks) {
+  gClocks = clocks;
+}
+
 void takeOffAnimation() {
-  static Milliseconds oldTime = flightMilliseconds();
-  static Milliseconds newTime = oldTime;
-  const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
+  const GLdouble theta = rotorTurnOfStep(gClocks.takeOff);
 
   // helispeed is widened to double for the comparison and the growth, as the speeds were tuned.
   if (helispeed <= kSpinUpEndSpeed) {
@@ -72,18 +86,14 @@ void takeOffAnimation() {
 }
 
 void flyingAnimation() {
-  static Milliseconds oldTime = flightMilliseconds();
-  static Milliseconds newTime = oldTime;
-  const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
+  const GLdouble theta = rotorTurnOfStep(gClocks.flying);
 
   myWorld.animate(theta);
   glutPostRedisplay();
 }
 
 void landingAnimation() {
-  static Milliseconds oldTime = flightMilliseconds();
-  static Milliseconds newTime = oldTime;
-  const GLdouble theta = rotorTurnOfStep(oldTime, newTime);
+  const GLdouble theta = rotorTurnOfStep(gClocks.landing);
 
   if (height >= 0) {
     // The rotors keep the flying speed until the helicopter is down.

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "app/platform/clock.h"
 #include "audio/rotorspeed.h"
 
 // Clock: the animations' elapsed time is counted in ticks of one millisecond. A step after a longer
@@ -36,6 +37,19 @@ constexpr int kStepsPerSecond = 60;  // animation steps per second
 using AnimationStep = void (*)();
 void setAnimation(AnimationStep step);
 AnimationStep installedAnimation();
+
+// Each animation turns the rotors by the flight clock's time since its own last step: the clock's
+// last reading it took, which it has none of until its first step (which then turns them by
+// nothing). A recording of the flight starts from them, and a replay puts them back.
+struct AnimationClock {
+  bool set = false;       // false until the animation's first step
+  Milliseconds last = 0;  // the flight clock's reading at its last step
+};
+struct AnimationClocks {
+  AnimationClock takeOff, flying, landing;
+};
+AnimationClocks animationClocks();
+void setAnimationClocks(const AnimationClocks& clocks);
 
 // Whoever wants to see every change of the installed animation as it is made (a test, a
 // recorder of the flight) is handed it here; the program itself hands nothing. Told after the

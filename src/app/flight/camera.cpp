@@ -86,3 +86,22 @@ void resetCamera() {
   dnear = kResetNear;
   dfar = kResetFar;
 }
+
+CameraPlace cameraPlace() {
+  return {{xeye, yeye, zeye}, {xref, yref, zref}, {Vx, Vy, Vz}, vangle, dnear, dfar};
+}
+
+void setCameraPlace(const CameraPlace& place) {
+  xeye = place.eye[0];
+  yeye = place.eye[1];
+  zeye = place.eye[2];
+  xref = place.reference[0];
+  yref = place.reference[1];
+  zref = place.reference[2];
+  Vx = place.up[0];
+  Vy = place.up[1];
+  Vz = place.up[2];
+  vangle = place.fieldOfView;
+  dnear = place.nearPlane;
+  dfar = place.farPlane;
+}

@@ -51,4 +51,14 @@ void widenView(GLdouble degrees);
 // The camera as a menu Reset leaves it.
 void resetCamera();
 
+// The whole camera, as a recording of the flight starts from it and a replay puts it back.
+struct CameraPlace {
+  GLdouble eye[3];
+  GLfloat reference[3];
+  GLfloat up[3];
+  GLfloat fieldOfView, nearPlane, farPlane;
+};
+CameraPlace cameraPlace();
+void setCameraPlace(const CameraPlace& place);
+
 #endif  // HOVERDRIFT_APP_FLIGHT_CAMERA_H

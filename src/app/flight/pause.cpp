@@ -56,3 +56,11 @@ bool shownAgain() {
   gReason = PauseReason::kAsked;
   return true;
 }
+
+void restorePause(PauseReason reason) {
+  if (reason == PauseReason::kNone) {
+    setPaused(false);
+  } else {
+    pauseFor(reason);
+  }
+}

@@ -32,4 +32,7 @@ bool pauseWhileHidden();
 // paused, now as if asked, until Space.
 bool shownAgain();
 
+// The pause as a replay of a recorded flight starts: paused for `reason`, or not at all.
+void restorePause(PauseReason reason);
+
 #endif  // HOVERDRIFT_APP_FLIGHT_PAUSE_H

@@ -27,11 +27,18 @@ int gTimerRun = 0;
 // True while a timer is armed to look for a newly plugged pad.
 bool gWatching = false;
 
+const StepWatch* gWatch = nullptr;
+bool gReplayed = false;
+// The due time of the step the loop runs, while it runs one.
+bool gInLoopStep = false;
+Microseconds gStepDue = 0;
+
 void runDueSteps(int run);
 
 bool stepsWanted() {
-  return !paused() && (installedAnimation() != nullptr || heldKeys().any() ||
-                       demoFlight().running() || gamepads().count() > 0);
+  return !gReplayed && !paused() &&
+         (installedAnimation() != nullptr || heldKeys().any() || demoFlight().running() ||
+          gamepads().count() > 0);
 }
 
 void watchPads(int);
@@ -81,7 +88,10 @@ void runDueSteps(int run) {
   // is left.
   const int steps = gPace.stepsDue(microsecondClock());
   for (int i = 0; i < steps && stepsWanted(); i++) {
+    gInLoopStep = true;
+    gStepDue = gPace.handedDueTime(i);
     runStep();
+    gInLoopStep = false;
   }
   // The sound's buffers last several steps, so once a run is enough.
   feedSoundNow();
@@ -103,10 +113,16 @@ void syncHeldKeysWithKeyboard(HeldKeys& keys) {
   for (int key : {GLUT_KEY_UP, GLUT_KEY_DOWN, GLUT_KEY_LEFT, GLUT_KEY_RIGHT}) {
     if (keys.down(key) && !now.isDown(key)) {
       keys.release(key);
+      if (gWatch != nullptr) {
+        gWatch->arrowLetGo(key);
+      }
     }
   }
-  if (now.modifiersKnown) {
+  if (now.modifiersKnown && now.modifiers != keys.modifiers()) {
     keys.setModifiers(now.modifiers);
+    if (gWatch != nullptr) {
+      gWatch->modifiersHeld(now.modifiers);
+    }
   }
 }
 
@@ -169,16 +185,41 @@ void runStep() {
   // A stick pushed gives control back, as a key does.
   if (demo.running() && gamepads().sticks().any()) {
     demo.stop();
+    if (gWatch != nullptr) {
+      gWatch->demoTakenOver();
+    }
   }
   if (demo.running()) {
     demo.step();
-  } else {
+  } else if (!gReplayed) {
     syncHeldKeysWithKeyboard(keys);
+  }
+  if (gWatch != nullptr) {
+    gWatch->stepBegins();
   }
   keys.step();
   if (installedAnimation() != nullptr) {
     installedAnimation()();
   }
   heldMotionStep(keys);
+  if (gWatch != nullptr) {
+    gWatch->stepEnds();
+  }
   stepPadSticks();
+}
+
+void watchSteps(const StepWatch* watch) {
+  gWatch = watch;
+}
+
+Microseconds stepTime() {
+  return gInLoopStep ? gStepDue : microsecondClock();
+}
+
+void replaySteps(bool replayed) {
+  gReplayed = replayed;
+}
+
+bool stepsReplayed() {
+  return gReplayed;
 }

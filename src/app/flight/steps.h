@@ -9,6 +9,7 @@
 
 #include "app/flight/padpolling.h"
 #include "app/flight/pause.h"
+#include "app/platform/clock.h"
 
 class HeldKeys;
 class DemoFlight;
@@ -51,5 +52,33 @@ constexpr unsigned int kPadPausedInterval = 100;
 // Starts SDL's joystick subsystems with the dead zone given (a share of a stick's travel) and the
 // watch for pads. Without SDL's subsystems it does nothing more and prints nothing.
 void startGamepads(double deadZone);
+
+// --- A recording of the flight, and its replay
+// ---------------------------------------------------- What drives the flight comes through the
+// table of controls (input/dispatch.h), where a recorder of the flight sees it, and through what
+// the steps take in themselves: X's keyboard, when it has an arrow up or other modifiers held than
+// the held keys have, and a pad's stick pushed during the demo. The recorder is told of those, and
+// of each step, here.
+struct StepWatch {
+  void (*arrowLetGo)(int glutKey);       // the keyboard has an arrow up: the hold ends
+  void (*modifiersHeld)(int modifiers);  // the keyboard holds other modifiers with the arrows
+  void (*demoTakenOver)();               // a stick pushed took the controls from the demo
+  // The step begins to move things (after the pads' presses and the keyboard are taken in),
+  // then has moved everything but the sticks, whose shares come through the table after it.
+  void (*stepBegins)();
+  void (*stepEnds)();
+};
+// `watch` stays the caller's; nullptr: nobody watches.
+void watchSteps(const StepWatch* watch);
+
+// When the step that runs now was due, in microsecondClock()'s microseconds: the steady times of
+// the pace, whatever the timer's lateness; outside a step, the clock's time now.
+Microseconds stepTime();
+
+// While a recorded flight is replayed (input/replay.h), the replay runs each recorded step
+// through runStep, and the loop runs none of its own; and since the recording holds what the
+// keyboard did, the steps take nothing from X's keyboard.
+void replaySteps(bool replayed);
+bool stepsReplayed();
 
 #endif  // HOVERDRIFT_APP_FLIGHT_STEPS_H

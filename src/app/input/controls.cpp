@@ -12,6 +12,7 @@
 #include "app/flight/arrows.h"
 #include "app/flight/camera.h"
 #include "app/flight/pause.h"
+#include "app/input/recorder.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
 #include "app/platform/CGamepads.h"
@@ -25,7 +26,6 @@
 namespace {
 
 // The answers in the window, beside what the controls do.
-const char* const kResumedNotice = "Resumed";
 const char* const kFlyingAlreadyNotice = "Flying already: l lands";
 const char* const kLandGroundedNotice = "On the ground: t takes off";
 const char* const kLandTakingOffNotice = "Taking off: l lands once it flies";
@@ -105,11 +105,11 @@ void zoomView(const ControlInput& input, const ControlPress&) {
   zoom(input.argument * kZoomStep);
 }
 
-// One motion event of a left drag: only the direction of the pointer's motion counts, not its
-// size.
+// One motion event of a left drag, from where the pointer was to where it is: only the direction
+// of the pointer's motion counts, not its size.
 void orbit(const ControlInput&, const ControlPress& press) {
-  const GLdouble thetax = (press.x > xBegin) ? 1.0 : (press.x < xBegin) ? -1.0 : 0.0;
-  const GLdouble thetay = (press.y > yBegin) ? 1.0 : (press.y < yBegin) ? -1.0 : 0.0;
+  const GLdouble thetax = (press.x > press.fromX) ? 1.0 : (press.x < press.fromX) ? -1.0 : 0.0;
+  const GLdouble thetay = (press.y > press.fromY) ? 1.0 : (press.y < press.fromY) ? -1.0 : 0.0;
   xBegin = press.x;
   yBegin = press.y;
   orbitEye(thetax, thetay);
@@ -126,6 +126,9 @@ void fullScreen(const ControlInput&, const ControlPress&) {
 }
 void screenshot(const ControlInput&, const ControlPress&) {
   requestScreenshot();
+}
+void saveFlight(const ControlInput&, const ControlPress&) {
+  saveRecordedFlight();
 }
 void help(const ControlInput&, const ControlPress&) {
   toggleHelp();
@@ -149,6 +152,12 @@ void quitProgram(const ControlInput&, const ControlPress&) {
 }
 
 // --- The inputs, by device ---
+
+// An input that is no part of the flight (ControlInput::recorded): a recording leaves it out.
+ControlInput unrecorded(ControlInput input) {
+  input.recorded = false;
+  return input;
+}
 
 ControlInput key(unsigned char character, ControlRun run, int argument = 0) {
   return {InputDevice::kKey, character, run, argument};
@@ -299,14 +308,14 @@ ControlTable buildControls(const ControlNumbers& n) {
        false,
        K::kTakesOver,
        {menuEntry(kMenuReset, resetFlight), menuEntry(kMenuLights, switchLights),
-        menuEntry(kMenuQuit, quitProgram)}},
+        unrecorded(menuEntry(kMenuQuit, quitProgram))}},
       {"f / F11",
        "full screen on / off",
        "full screen",
        "full screen, and back to the window's size and place",
        false,
        K::kLooks,
-       {key('f', fullScreen), special(GLUT_KEY_F11, fullScreen)}},
+       {unrecorded(key('f', fullScreen)), unrecorded(special(GLUT_KEY_F11, fullScreen))}},
       {"p",
        "save a screenshot (PNG)",
        "screenshot",
@@ -314,7 +323,16 @@ ControlTable buildControls(const ControlNumbers& n) {
        "number; no file is overwritten), and say its full path in the window",
        false,
        K::kLooks,
-       {key('p', screenshot)}},
+       {unrecorded(key('p', screenshot))}},
+      {"r",
+       "save the flight so far",
+       "save the flight",
+       "save the flight so far, from the start or the last Reset, as hoverdrift-flight-NNN.txt in "
+       "the working directory (the first free number; no file is overwritten), to fly again with "
+       "--replay, and say its full path in the window",
+       false,
+       K::kLooks,
+       {unrecorded(key('r', saveFlight))}},
       {"h / F1",
        "show / hide these controls",
        "these controls",
@@ -340,7 +358,7 @@ ControlTable buildControls(const ControlNumbers& n) {
        "mute / unmute the rotor sound (--mute starts muted)",
        false,
        K::kLooks,
-       {key('m', mute)}},
+       {unrecorded(key('m', mute))}},
       {"s",
        "show / hide the shadow",
        "shadow",
@@ -441,7 +459,7 @@ ControlTable buildControls(const ControlNumbers& n) {
        "quit, as the menu's \" Quit\" does",
        false,
        K::kTakesOver,
-       {key(kEscapeKey, quitProgram)}},
+       {unrecorded(key(kEscapeKey, quitProgram))}},
   };
 }
 
@@ -450,6 +468,7 @@ const ControlTable* gTable = nullptr;
 }  // namespace
 
 const char* const kPausedNotice = "Paused: Space resumes";
+const char* const kResumedNotice = "Resumed";
 
 void say(const char* notice) {
   NoticeBoard::post(notice, millisecondClock());

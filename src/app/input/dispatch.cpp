@@ -10,9 +10,30 @@
 #include "app/flight/pause.h"
 #include "app/flight/steps.h"
 #include "app/input/controls.h"
+#include "app/input/recorder.h"
 #include "app/platform/xkeyboard.h"
 
 namespace {
+
+const ReplayControls* gReplay = nullptr;
+// True while runRecordedControl runs an input of the recording.
+bool gRecordedInput = false;
+
+// An input the user gives while a replay runs in the window.
+bool userInputDuringReplay() {
+  return gReplay != nullptr && !gRecordedInput;
+}
+
+// The inputs that pause: Space's, and whatever runs what Space runs (a pad's Start).
+bool pausesTheFlight(const ControlInput& input) {
+  const FoundControl space = findControl(InputDevice::kKey, kPauseKey);
+  return space.input != nullptr && space.input->run == input.run;
+}
+
+// The menu's Reset starts the flight afresh, and its recording with it.
+bool startsAfresh(const ControlInput& input) {
+  return input.device == InputDevice::kMenuEntry && input.code == kMenuReset;
+}
 
 bool modifiersMatch(ModifierRule rule, int modifiers) {
   switch (rule) {
@@ -60,7 +81,8 @@ bool keyboardHolds(int arrow) {
 bool holdArrow(int arrow, int modifiers) {
   HeldKeys& keys = heldKeys();
   if (!keys.press(arrow)) {
-    if (keyboardHolds(arrow)) {
+    // A recorded press was a press: the recording holds no repeats.
+    if (!gRecordedInput && keyboardHolds(arrow)) {
       return false;
     }
     keys.release(arrow);
@@ -108,27 +130,68 @@ FoundControl findControl(InputDevice device, int code, int modifiers) {
 }
 
 bool runControl(const Control& row, const ControlInput& input, const ControlPress& press) {
+  if (userInputDuringReplay() && pausesTheFlight(input)) {
+    gReplay->togglePause();
+    glutPostRedisplay();
+    return true;
+  }
   if (row.kind == ControlKind::kFlies && paused()) {
-    // In the demo too: the demo stands paused.
+    // In the demo too: the demo stands paused, and so does a replay.
     say(kPausedNotice);
+    recordInput(input, press);
     glutPostRedisplay();
     return true;
   }
   if (row.kind != ControlKind::kLooks) {
+    takeOverFromReplay();
     demoFlight().stop();
   }
   if (input.holds && !holdArrow(input.code, press.modifiers)) {
     return false;
   }
   input.run(input, press);
+  if (startsAfresh(input)) {
+    restartRecording();
+  } else {
+    recordInput(input, press);
+  }
   flightChanged();
   glutPostRedisplay();
   return true;
 }
 
 void runUnknownInput() {
-  demoFlight().stop();
+  takeOverFromReplay();
+  takeControlsFromDemo();
   glutPostRedisplay();
+}
+
+void takeControlsFromDemo() {
+  if (demoFlight().running()) {
+    demoFlight().stop();
+    recordTakeOver();
+  }
+}
+
+void replayUnder(const ReplayControls* controls) {
+  gReplay = controls;
+}
+
+bool replayInWindow() {
+  return gReplay != nullptr;
+}
+
+void takeOverFromReplay() {
+  if (userInputDuringReplay()) {
+    gReplay->takeOver();
+  }
+}
+
+bool runRecordedControl(const Control& row, const ControlInput& input, const ControlPress& press) {
+  gRecordedInput = true;
+  const bool ran = runControl(row, input, press);
+  gRecordedInput = false;
+  return ran;
 }
 
 void padButtonPressed(PadButton button) {

@@ -13,6 +13,7 @@
 #include "app/flight/steps.h"
 #include "app/input/controls.h"
 #include "app/input/dispatch.h"
+#include "app/input/recorder.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/window.h"
 #include "app/project_main.h"
@@ -34,15 +35,10 @@ bool gReportedVisible = false;
 long gFramesWhenReportedVisible = 0;
 bool gSeen = false;
 
-void pauseWhileHiddenNow() {
-  if (pauseWhileHidden()) {
-    flightChanged();
-  }
-}
-
 void pauseIfStillCovered(int report) {
-  if (report == gStatusReports) {
-    pauseWhileHiddenNow();
+  // A replay under way does not pause for its window.
+  if (report == gStatusReports && !replayInWindow()) {
+    windowHiddenPauses();
   }
 }
 
@@ -94,7 +90,15 @@ void processSpecialKeys(int key, int x, int y) {
 }
 
 void specialKeyReleased(int key, int /*x*/, int /*y*/) {
-  heldKeys().release(key);
+  // A replay's arrows are the recording's: a key the user lets go of (one held since before the
+  // replay began) is none of them.
+  if (replayInWindow()) {
+    return;
+  }
+  if (heldKeys().down(key)) {
+    heldKeys().release(key);
+    recordRelease(key);
+  }
 }
 
 void mouseAction(int button, int state, int x, int y) {
@@ -149,7 +153,25 @@ void mouseMotion(GLint x, GLint y) {
   ControlPress press;
   press.x = x;
   press.y = y;
+  press.fromX = xBegin;
+  press.fromY = yBegin;
   runControl(*found.row, *found.input, press);
+}
+
+void windowHiddenPauses() {
+  if (pauseWhileHidden()) {
+    recordWindowHidden();
+    flightChanged();
+  }
+}
+
+void windowShownAgain() {
+  if (shownAgain()) {
+    recordWindowShown();
+    // Shown again: still paused, until Space.
+    say(kPausedWhileHiddenNotice);
+    glutPostRedisplay();
+  }
 }
 
 void windowStatus(int state) {
@@ -158,22 +180,26 @@ void windowStatus(int state) {
   gSeen = gSeen || (gReportedVisible && framesDrawn() > gFramesWhenReportedVisible);
   gReportedVisible = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED;
   gFramesWhenReportedVisible = framesDrawn();
+  // A replay plays on whatever becomes of its window, as a film does: only Space pauses it.
+  if (replayInWindow()) {
+    return;
+  }
   if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
     if (windowIconified()) {
-      pauseWhileHiddenNow();
+      windowHiddenPauses();
     } else if (state == GLUT_FULLY_COVERED && gSeen && !paused()) {
       glutTimerFunc(kCoveredPauseDelay, pauseIfStillCovered, gStatusReports);
     }
-  } else if (shownAgain()) {
-    // Shown again: still paused, until Space.
-    say(kPausedWhileHiddenNotice);
-    glutPostRedisplay();
+  } else {
+    windowShownAgain();
   }
 }
 
 void menuStatus(int status, int /*x*/, int /*y*/) {
   if (status == GLUT_MENU_IN_USE) {
-    demoFlight().stop();
+    // Opening the menu takes over, as a click does.
+    takeOverFromReplay();
+    takeControlsFromDemo();
     menuOpened();
   } else {
     menuClosed();

@@ -16,6 +16,14 @@ const char* const kWordings[] = {
     "Demo: a click takes over",
     "Demo flight",
 };
+const char* const kReplayWordings[] = {
+    "Replay of a recorded flight: an arrow, t, l, c or a click takes over",
+    "Replay: an arrow, t, l, c or a click takes over",
+    "Replay: a click takes over",
+    "Replay",
+};
+
+bool gReplayShown = false;
 
 // Light yellow, like the help panel's title: told apart from a notice at a glance.
 constexpr float kDemoColour[3] = {1.0f, 0.85f, 0.3f};
@@ -23,7 +31,11 @@ constexpr float kDemoColour[3] = {1.0f, 0.85f, 0.3f};
 }  // namespace
 
 bool DemoLine::shown() {
-  return demoFlight().running();
+  return gReplayShown || demoFlight().running();
+}
+
+void DemoLine::showReplay(bool shown) {
+  gReplayShown = shown;
 }
 
 int DemoLine::height() {
@@ -32,13 +44,14 @@ int DemoLine::height() {
 
 std::string DemoLine::textFor(int width) {
   const int across = std::max(0, (width - 2 * (kMargin + kPadding)) / Overlay::kLineFont.charWidth);
-  for (const char* wording : kWordings) {
-    if (static_cast<int>(std::string(wording).size()) <= across) {
-      return wording;
+  const char* const* wordings = gReplayShown ? kReplayWordings : kWordings;
+  const std::size_t count = gReplayShown ? std::size(kReplayWordings) : std::size(kWordings);
+  for (std::size_t i = 0; i < count; i++) {
+    if (static_cast<int>(std::string(wordings[i]).size()) <= across) {
+      return wordings[i];
     }
   }
-  return std::string(kWordings[std::size(kWordings) - 1])
-      .substr(0, static_cast<std::size_t>(across));
+  return std::string(wordings[count - 1]).substr(0, static_cast<std::size_t>(across));
 }
 
 void DemoLine::draw(int bottom) {

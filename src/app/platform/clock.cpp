@@ -7,6 +7,10 @@ namespace {
 // Added to every reading: 0 but in tests that move the clock to a far point of a long run.
 Milliseconds gOffset = 0;
 
+// Whether the clock stands, and where (standClockAt).
+bool gStood = false;
+Microseconds gStoodAt = 0;
+
 constexpr Microseconds kMicrosecondsPerMillisecond = 1000;
 
 // Real time since the first reading, never negative.
@@ -20,13 +24,37 @@ Microseconds elapsedMicroseconds() {
 }  // namespace
 
 Microseconds microsecondClock() {
+  if (gStood) {
+    return gStoodAt;
+  }
   return elapsedMicroseconds() + gOffset * kMicrosecondsPerMillisecond;
 }
 
 Milliseconds millisecondClock() {
+  if (gStood) {
+    return gStoodAt / kMicrosecondsPerMillisecond;
+  }
   return elapsedMicroseconds() / kMicrosecondsPerMillisecond + gOffset;
 }
 
 void setMillisecondClockOffset(Milliseconds offset) {
   gOffset = offset;
+}
+
+void standClockAt(Microseconds now) {
+  gStood = true;
+  gStoodAt = now;
+}
+
+void runClockAgain() {
+  if (!gStood) {
+    return;
+  }
+  gStood = false;
+  // The real time may be behind the time it stood at (a video's frames are drawn faster than
+  // their flight): the offset takes it on from there.
+  const Microseconds behind = gStoodAt - microsecondClock();
+  if (behind > 0) {
+    gOffset += (behind + kMicrosecondsPerMillisecond - 1) / kMicrosecondsPerMillisecond;
+  }
 }

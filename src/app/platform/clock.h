@@ -20,4 +20,13 @@ Microseconds microsecondClock();
 // tests use it to run the program months into a run.
 void setMillisecondClockOffset(Milliseconds offset);
 
+// Stands the clock at `now` microseconds: every reading answers it (millisecondClock() its whole
+// milliseconds) until the clock is stood somewhere else. A replay that draws its frames for a
+// video (--frames) stands it at each moment of the flight in turn, so that what the frames show
+// of time (a notice's two seconds, the frames a second) is the video's time, however long the
+// frames take to draw. A clock stood once stays stood: the program ends after the video.
+void standClockAt(Microseconds now);
+// The clock runs again, from where it stood on (never back to a time it has read): for tests.
+void runClockAgain();
+
 #endif  // HOVERDRIFT_APP_PLATFORM_CLOCK_H

@@ -1,54 +1,26 @@
 #include "app/platform/screenshot.h"
 
 #include <GL/glut.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/CNoticeBoard.h"
 #include "app/platform/clock.h"
+#include "app/platform/newfile.h"
 #include "app/platform/pngwrite.h"
 
 namespace {
 
 bool gRequested = false;
 
-// Numbers tried for a free name before giving up: far beyond what anyone keeps in one folder,
-// and a bound on the search in one that holds them all.
-constexpr int kMaxScreenshotNumber = 99999;
-
-// Creates the first free hoverdrift-NNN.png in `folder`, exclusively: a file that exists, or one
-// another program makes at the same moment, is never opened. Answers the open stream (with its
-// path in `path`), or nullptr with `error` set.
-std::FILE* createNumberedFile(const std::string& folder, std::string& path, std::string& error) {
-  for (int number = 1; number <= kMaxScreenshotNumber; number++) {
-    char name[32];
-    std::snprintf(name, sizeof name, "hoverdrift-%03d.png", number);
-    path = folder.empty() ? name : folder + "/" + name;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      std::FILE* out = fdopen(fd, "wb");
-      if (out == nullptr) {
-        error = std::strerror(errno);
-        close(fd);
-        unlink(path.c_str());
-      }
-      return out;
-    }
-    if (errno != EEXIST) {
-      error = std::strerror(errno);
-      return nullptr;
-    }
-  }
-  error = "every name up to hoverdrift-" + std::to_string(kMaxScreenshotNumber) + ".png is taken";
-  return nullptr;
-}
+// A frame of a replay asked for as a file (--frames), and what became of the last one.
+bool gFrameRequested = false;
+std::string gFramePath;
+std::string gFrameError;
 
 }  // namespace
 
@@ -91,11 +63,7 @@ void saveRequestedScreenshot() {
   glutPostRedisplay();
 }
 
-std::string saveScreenshot(const std::string& folder, int width, int height, std::string& error) {
-  if (width <= 0 || height <= 0) {
-    error = "the window has no size";
-    return "";
-  }
+std::vector<unsigned char> readBackBuffer(int width, int height) {
   // The frame as drawn, before the swap shows it. Read and pack state go back as they were.
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
   glPushAttrib(GL_PIXEL_MODE_BIT);
@@ -105,20 +73,47 @@ std::string saveScreenshot(const std::string& folder, int width, int height, std
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
   glPopClientAttrib();
   glPopAttrib();
+  return rgb;
+}
 
-  std::string path;
-  std::FILE* out = createNumberedFile(folder, path, error);
-  if (out == nullptr) {
+std::string saveScreenshot(const std::string& folder, int width, int height, std::string& error) {
+  if (width <= 0 || height <= 0) {
+    error = "the window has no size";
     return "";
   }
-  error = writePng(out, width, height, rgb.data());
-  if (std::fclose(out) != 0 && error.empty()) {
-    error = std::strerror(errno);
+  const std::vector<unsigned char> rgb = readBackBuffer(width, height);
+  return writeNumberedFile(
+      folder, "hoverdrift-", ".png",
+      [&](std::FILE* out) { return writePng(out, width, height, rgb.data()); }, error);
+}
+
+void requestFrameFile(const std::string& path) {
+  gFrameRequested = true;
+  gFramePath = path;
+}
+
+bool saveRequestedFrameFile() {
+  if (!gFrameRequested) {
+    return false;
   }
-  if (!error.empty()) {
-    // Nothing half-written is left behind; the file was ours alone.
-    unlink(path.c_str());
-    return "";
+  gFrameRequested = false;
+  gFrameError.clear();
+  const int width = glutGet(GLUT_WINDOW_WIDTH);
+  const int height = glutGet(GLUT_WINDOW_HEIGHT);
+  if (width <= 0 || height <= 0) {
+    gFrameError = "the window has no size";
+    return true;
   }
-  return path;
+  const std::vector<unsigned char> rgb = readBackBuffer(width, height);
+  const NewFile made = writeNewFile(
+      gFramePath, [&](std::FILE* out) { return writePng(out, width, height, rgb.data()); },
+      gFrameError);
+  if (made == NewFile::kExists) {
+    gFrameError = "a file of that name is there already";
+  }
+  return true;
+}
+
+const std::string& frameFileError() {
+  return gFrameError;
 }

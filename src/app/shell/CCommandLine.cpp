@@ -103,6 +103,47 @@ bool readRenderScale(const char* value, double* scale, bool* automatic) {
   return true;
 }
 
+// The replay's options, each also with its value after '='.
+const char kReplayOption[] = "--replay";
+const char kSpeedOption[] = "--speed";
+const char kFramesOption[] = "--frames";
+const char kFrameRateOption[] = "--frame-rate";
+const char* const kSpeedError =
+    "option '--speed' needs how many times as fast the replay plays, from 0.1 to 100";
+const char* const kFrameRateError = "option '--frame-rate' needs 30 or 60";
+
+// `arg` is `option` alone (its value the next argument, or null when there is none) or
+// `option=VALUE`: true, with the value in *value and *separate telling which.
+bool optionValue(const char* arg, const char* option, const char* next, const char** value,
+                 bool* separate) {
+  const std::size_t length = std::strlen(option);
+  if (std::strcmp(arg, option) == 0) {
+    *value = next;
+    *separate = true;
+    return true;
+  }
+  if (std::strncmp(arg, option, length) == 0 && arg[length] == '=') {
+    *value = arg + length + 1;
+    *separate = false;
+    return true;
+  }
+  return false;
+}
+
+// A plain decimal number (as plainDecimal has it), whole, into *out.
+bool readNumber(const char* value, double* out) {
+  if (value == nullptr || !plainDecimal(value)) {
+    return false;
+  }
+  char* end = nullptr;
+  const double number = std::strtod(value, &end);
+  if (*end != '\0' || !std::isfinite(number)) {
+    return false;
+  }
+  *out = number;
+  return true;
+}
+
 const char kGeometryOption[] = "-geometry";
 
 // What is wrong with a -geometry value, or an empty string when GLUT may have it.
@@ -160,10 +201,11 @@ CommandLine::CommandLine(int* argc, char** argv)
   for (; reading.at < reading.argc; reading.at++) {
     if (!readAction(reading) && !readSwitch(reading) && !readTextures(reading) &&
         !readDeadZoneOption(reading) && !readRenderScaleOption(reading) &&
-        !keepGlutOption(reading)) {
+        !readReplayOption(reading) && !keepGlutOption(reading)) {
       refuse(reading);
     }
   }
+  checkTheReplaysOptions(reading);
   *argc = reading.kept;
   argv[reading.kept] = nullptr;
   action_ = reading.failed ? Action::kUsageError : reading.asked;
@@ -269,6 +311,67 @@ bool CommandLine::readRenderScaleOption(Reading& reading) {
   return false;
 }
 
+bool CommandLine::readReplayOption(Reading& reading) {
+  const char* arg = reading.arg();
+  const char* value = nullptr;
+  bool separate = false;
+  if (optionValue(arg, kReplayOption, reading.next(), &value, &separate)) {
+    if (value == nullptr || *value == '\0') {
+      fail(reading, "option '--replay' needs a recorded flight's file");
+    } else {
+      replay_ = value;
+      replayGiven_ = true;
+    }
+  } else if (optionValue(arg, kSpeedOption, reading.next(), &value, &separate)) {
+    double speed = 0;
+    if (!readNumber(value, &speed) || speed < 0.1 || speed > 100) {
+      fail(reading, kSpeedError);
+    } else {
+      speed_ = speed;
+      speedGiven_ = true;
+    }
+  } else if (optionValue(arg, kFramesOption, reading.next(), &value, &separate)) {
+    if (value == nullptr || *value == '\0') {
+      fail(reading, "option '--frames' needs a folder");
+    } else {
+      frames_ = value;
+      framesGiven_ = true;
+    }
+  } else if (optionValue(arg, kFrameRateOption, reading.next(), &value, &separate)) {
+    double rate = 0;
+    if (!readNumber(value, &rate) || (rate != 30 && rate != 60)) {
+      fail(reading, kFrameRateError);
+    } else {
+      frameRate_ = static_cast<int>(rate);
+      frameRateGiven_ = true;
+    }
+  } else {
+    return false;
+  }
+  // A value of its own is taken with the option, given or not.
+  if (separate && value != nullptr) {
+    reading.at++;
+  }
+  return true;
+}
+
+void CommandLine::checkTheReplaysOptions(Reading& reading) {
+  if (speedGiven_ && !replayGiven_) {
+    fail(reading, "option '--speed' goes with '--replay FILE'");
+  } else if (framesGiven_ && !replayGiven_) {
+    fail(reading, "option '--frames' goes with '--replay FILE'");
+  } else if (frameRateGiven_ && !framesGiven_) {
+    fail(reading, "option '--frame-rate' goes with '--frames DIR'");
+  } else if (demo_ && replayGiven_) {
+    fail(reading,
+         "options '--demo' and '--replay' do not go together: a replay flies what was recorded");
+  } else if (framesGiven_ && renderScaleAuto_) {
+    fail(reading,
+         "option '--render-scale auto' does not go with '--frames': a video's frames keep one "
+         "scale");
+  }
+}
+
 bool CommandLine::keepGlutOption(Reading& reading) {
   const char* arg = reading.arg();
   char** argv = reading.argv;
@@ -360,6 +463,8 @@ std::string CommandLine::versionText() {
 std::string CommandLine::usageText() {
   return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
          "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
+         "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate 30|60]]\n"
+         "                  [other options but --demo]\n"
          "       hoverdrift --help | --version\n";
 }
 
@@ -412,6 +517,11 @@ std::string CommandLine::helpText(const OptionNumbers& n) {
       "\n"
       "                  where a lower scale is no faster: for a slow graphics card (in\n"
       "                  Mesa's software renderer the stretch costs what the scale saves)\n"
+      "  --replay FILE   fly again the flight recorded in FILE (r saves the flight so far)\n"
+      "  --speed N       replay it N times as fast, from 0.1 to 100\n"
+      "  --frames DIR    draw every frame of the replay into DIR as numbered PNG files,\n"
+      "                  as fast as they can be drawn, then end\n"
+      "  --frame-rate N  the frames a second of --frames: 30 or 60 (60 unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
@@ -442,6 +552,7 @@ std::string CommandLine::helpText(const OptionNumbers& n) {
       "runs; each plugged in or pulled out is named in one line.\n"
       "\n"
       "Exit status: 0 on Quit, Esc or closing the window, 1 when the textures cannot be\n"
-      "found or one cannot be loaded, 2 for a wrong command line.\n";
+      "found or one cannot be loaded or a frame of --frames cannot be written, 2 for a\n"
+      "wrong command line or a file of --replay that is no recording the program reads.\n";
   return text;
 }

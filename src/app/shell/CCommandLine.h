@@ -15,6 +15,12 @@
 //   --render-scale F  the share of the window's resolution the scene is drawn at, from 0.25 to 1
 //                     written as a plain decimal number such as 0.5 (1 unless given), or auto:
 //                     chosen by the frames (also --render-scale=F)
+//   --replay FILE     fly the flight recorded in FILE again (also --replay=FILE)
+//   --speed N         replay it N times as fast, from 0.1 to 100 (also --speed=N)
+//   --frames DIR      draw every frame of the replay into DIR as numbered PNG files, then end
+//   --frame-rate N    the frames a second of --frames: 30 or 60 (60 unless given)
+// --speed and --frames go with --replay only, --frame-rate with --frames only, and --demo not
+// with --replay.
 //
 // GLUT's options pass through: -display NAME and -geometry WxH+X+Y with their values, -direct,
 // -indirect, -iconic, -gldebug and -sync alone. Anything else, or an option without its value,
@@ -54,6 +60,9 @@ struct OptionNumbers {
 
 class CommandLine {
  public:
+  // The frames a second --frames draws unless --frame-rate says 30.
+  static constexpr int kDefaultFrameRate = 60;
+
   enum class Action {
     kRun,         // open the window
     kHelp,        // print the help and end
@@ -82,6 +91,12 @@ class CommandLine {
   // --render-scale: the scale (RenderScale::kDefault unless given; kLeast to kMost), or auto.
   double renderScale() const { return renderScale_; }
   bool renderScaleAuto() const { return renderScaleAuto_; }
+  // The recording of --replay, or null; how many times as fast it plays (1 unless given); the
+  // folder of --frames, or null; and its frames a second.
+  const char* replay() const { return replayGiven_ ? replay_.c_str() : nullptr; }
+  double speed() const { return speed_; }
+  const char* frames() const { return framesGiven_ ? frames_.c_str() : nullptr; }
+  int frameRate() const { return frameRate_; }
 
   // Before glutInit: the last -geometry (the one GLUT goes by), when it leaves out its width or
   // its height, is handed to GLUT in argv with `width` or `height` in its place, the place as
@@ -121,6 +136,10 @@ class CommandLine {
   bool readTextures(Reading& reading);
   bool readDeadZoneOption(Reading& reading);
   bool readRenderScaleOption(Reading& reading);
+  bool readReplayOption(Reading& reading);
+  // After all are read: the replay's options that go only with another, and not with --demo or
+  // --render-scale auto.
+  void checkTheReplaysOptions(Reading& reading);
   // One of GLUT's options, kept in argv in its order with its value, where it takes one; a
   // -geometry read too.
   bool keepGlutOption(Reading& reading);
@@ -139,6 +158,14 @@ class CommandLine {
   double deadZone_;
   double renderScale_;
   bool renderScaleAuto_ = false;
+  std::string replay_;
+  bool replayGiven_ = false;
+  double speed_ = 1;
+  bool speedGiven_ = false;
+  std::string frames_;
+  bool framesGiven_ = false;
+  int frameRate_ = kDefaultFrameRate;
+  bool frameRateGiven_ = false;
   // The last -geometry, the one GLUT goes by, as given, as read, where its value stands in argv
   // (0 for none), the sides it names (0 where none), and the value GLUT is handed instead when it
   // leaves a side out.

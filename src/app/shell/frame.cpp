@@ -1,6 +1,6 @@
 // One frame: the projection and the camera from the globals, then the scene, the helicopter's
-// shadow, the help panel, the status line, the demo's line and a notice when they are shown, and a
-// screenshot when one was asked for, then the swap.
+// shadow, the help panel, the status line, the demo's line and a notice when they are shown, a
+// screenshot when one was asked for and a replay's frame for a video (--frames), then the swap.
 // Every frame is counted, for the frames a second. Below render scale 1 the scene and its shadow
 // are drawn at the scale and stretched over the window before the overlays (CScaledFrame.h); with
 // the scale chosen by the frames (--render-scale auto) each frame's time goes to RenderScale.
@@ -70,6 +70,7 @@ void display() {
   }
   NoticeLine::draw(bottom);
   saveRequestedScreenshot();
+  saveRequestedFrameFile();
 
   glFlush();
   glutSwapBuffers();

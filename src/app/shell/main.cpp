@@ -3,11 +3,14 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/steps.h"
 #include "app/input/dispatch.h"
 #include "app/input/input.h"
+#include "app/input/recorder.h"
+#include "app/input/replay.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
@@ -18,6 +21,8 @@
 #include "app/platform/xkeyboard.h"
 #include "app/project_main.h"
 #include "app/shell/CCommandLine.h"
+#include "app/shell/framehashes.h"
+#include "app/shell/replayframes.h"
 #include "app/shell/startup.h"
 
 namespace {
@@ -32,6 +37,27 @@ int main(int argc, char** argv) {
   CommandLine options(&argc, argv);
   if (options.action() != CommandLine::Action::kRun) {
     return options.finish();
+  }
+  // A recording to replay is read whole and checked before anything else, as the command line
+  // is: one that the program cannot fly again opens no window.
+  FlightLog recording;
+  if (options.replay() != nullptr) {
+    std::string message;
+    std::string warning;
+    if (!loadReplay(options.replay(), recording, message, warning)) {
+      std::fprintf(stderr, "hoverdrift: %s\n", message.c_str());
+      return kUsageErrorStatus;
+    }
+    if (!warning.empty()) {
+      std::fprintf(stderr, "hoverdrift: %s\n", warning.c_str());
+    }
+    if (options.frames() != nullptr) {
+      const std::string problem = prepareFrameFolder(options.frames());
+      if (!problem.empty()) {
+        std::fprintf(stderr, "hoverdrift: option '--frames': %s\n", problem.c_str());
+        return kUsageErrorStatus;
+      }
+    }
   }
   chooseTextureFolder(options.textures(), argv[0]);
   // X errors about windows of other programs that have gone must not end this one, not even
@@ -68,6 +94,20 @@ int main(int argc, char** argv) {
   }
   glClearColor(0, 0, 0, 1);
   init();
+  glutReshapeFunc(reshape);
+  // A test's seam, off unless the environment names its file (shell/framehashes.h).
+  if (const char* hashes = std::getenv(kFlightHashesVariable)) {
+    if (!hashFramesInto(hashes)) {
+      return 1;
+    }
+  }
+  if (options.frames() != nullptr) {
+    // A video's frames: no input and no sound, the window drawn by the frames alone.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
+    drawReplayFrames(recording, options.speed(), options.frameRate(), options.frames());
+    glutMainLoop();
+    return 0;
+  }
   menu();
 
   glutDisplayFunc(display);
@@ -84,7 +124,6 @@ int main(int argc, char** argv) {
   // Letter keys on layouts without Latin letters (Russian, Greek, ...) act as the letters they
   // stand for.
   setUpLetterKeys();
-  glutReshapeFunc(reshape);
   // No animation runs yet: the keys, the menu and the animations install and remove their own.
   if (options.demo()) {
     demoFlight().start();
@@ -103,6 +142,12 @@ int main(int argc, char** argv) {
   // plugged in.
   listenToPads();
   startGamepads(options.deadZone());
+  // What drives the flight is kept from here on, or from where the replay's recording starts.
+  if (options.replay() != nullptr) {
+    startReplay(recording, options.speed());
+  } else {
+    startRecording();
+  }
   glutMainLoop();
   return 0;
 }

@@ -33,6 +33,16 @@ int screenshots() {
   return count;
 }
 
+// The count of the flights saved with r in the working folder.
+int flightsSaved() {
+  int count = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    count += name.rfind("hoverdrift-flight-", 0) == 0 && e.path().extension() == ".txt" ? 1 : 0;
+  }
+  return count;
+}
+
 Snapshot snapshot() {
   const apptest::Vec3 h = apptest::helicopterPosition();
   return {
@@ -50,6 +60,7 @@ Snapshot snapshot() {
       {"shadow shown", {Shadow::shown() ? 1.0 : 0.0}},
       {"lights", {static_cast<double>(myWorld.lightsOn)}},
       {"screenshots", {static_cast<double>(screenshots())}},
+      {"flights saved", {static_cast<double>(flightsSaved())}},
   };
 }
 

@@ -17,10 +17,12 @@ using Values = std::vector<double>;
 using Snapshot = std::map<std::string, Values>;
 
 // The shell as the user sees it now: the flight's phase, the helicopter's place and heading, the
-// camera, the toggles and the count of screenshots in the working folder.
+// camera, the toggles and the counts of screenshots and saved flights in the working folder.
 Snapshot snapshot();
 // The count of the program's screenshots in the working folder.
 int screenshots();
+// The count of the flights saved with r in the working folder.
+int flightsSaved();
 // The names whose values moved between the two.
 std::set<std::string> changes(const Snapshot& before, const Snapshot& after);
 

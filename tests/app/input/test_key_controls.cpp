@@ -245,6 +245,18 @@ std::vector<ControlCase> cases() {
        },
        false,
        none},
+      {"r",
+       "save the flight so far",
+       {
+           {"r", nullptr, key(XK_r), {"flights saved"}, {movedBy("flights saved", {1}, 0)}},
+           {"R while paused",
+            flyingPaused,
+            key(XK_r, {XK_Shift_L}),
+            {"flights saved"},
+            {movedBy("flights saved", {1}, 0)}},
+       },
+       false,
+       none},
       {"h / F1",
        "show / hide these controls",
        {

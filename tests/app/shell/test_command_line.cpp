@@ -286,6 +286,93 @@ TEST(CommandLine, TheRenderScaleIsAShareFromAQuarterTo1OrAuto) {
   }
 }
 
+// The replay's options: the recording, how many times as fast, the frames' folder and their rate,
+// each given alone or with '=', and each only with the option it goes with.
+TEST(CommandLine, TheReplaysOptionsTakeTheirValuesAndGoWithEachOther) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // nullptr when the line is taken
+    const char* replay = nullptr;
+    double speed = 1;
+    const char* frames = nullptr;
+    int frameRate = 60;
+    std::vector<std::string> kept = {};
+  };
+  const char* const speedError =
+      "option '--speed' needs how many times as fast the replay plays, from 0.1 to 100";
+  const char* const rateError = "option '--frame-rate' needs 30 or 60";
+  const Case cases[] = {
+      {{"--replay", "f.txt"}, nullptr, "f.txt"},
+      {{"--replay=f.txt", "-sync"}, nullptr, "f.txt", 1, nullptr, 60, {"-sync"}},
+      {{"--replay", "a", "--replay", "b"}, nullptr, "b"},
+      {{"--replay", "f", "--speed", "4"}, nullptr, "f", 4},
+      {{"--speed=0.5", "--replay", "f"}, nullptr, "f", 0.5},
+      {{"--replay", "f", "--speed", "0.1"}, nullptr, "f", 0.1},
+      {{"--replay", "f", "--speed", "100"}, nullptr, "f", 100},
+      {{"--replay", "f", "--frames", "out"}, nullptr, "f", 1, "out"},
+      {{"--replay", "f", "--frames=out", "--frame-rate", "30"}, nullptr, "f", 1, "out", 30},
+      {{"--replay", "f", "--frames", "o", "--frame-rate=60"}, nullptr, "f", 1, "o", 60},
+      {{"--replay", "f", "--frames", "o", "--speed", "2"}, nullptr, "f", 2, "o"},
+      {{"--replay", "f", "--mute", "--fullscreen", "--fps"}, nullptr, "f"},
+      {{"--replay"}, "option '--replay' needs a recorded flight's file"},
+      {{"--replay="}, "option '--replay' needs a recorded flight's file"},
+      {{"--replay", ""}, "option '--replay' needs a recorded flight's file"},
+      {{"--replay", "f", "--speed"}, speedError},
+      {{"--replay", "f", "--speed", "0"}, speedError},
+      {{"--replay", "f", "--speed", "0.09"}, speedError},
+      {{"--replay", "f", "--speed", "100.5"}, speedError},
+      {{"--replay", "f", "--speed", "-2"}, speedError},
+      {{"--replay", "f", "--speed", "1e1"}, speedError},
+      {{"--replay", "f", "--speed", "0x2"}, speedError},
+      {{"--replay", "f", "--speed", "2x"}, speedError},
+      {{"--replay", "f", "--speed", "inf"}, speedError},
+      {{"--replay", "f", "--frames"}, "option '--frames' needs a folder"},
+      {{"--replay", "f", "--frames="}, "option '--frames' needs a folder"},
+      {{"--replay", "f", "--frames", "o", "--frame-rate", "24"}, rateError},
+      {{"--replay", "f", "--frames", "o", "--frame-rate", "30.5"}, rateError},
+      {{"--replay", "f", "--frames", "o", "--frame-rate"}, rateError},
+      {{"--speed", "2"}, "option '--speed' goes with '--replay FILE'"},
+      {{"--frames", "o"}, "option '--frames' goes with '--replay FILE'"},
+      {{"--replay", "f", "--frame-rate", "30"}, "option '--frame-rate' goes with '--frames DIR'"},
+      {{"--demo", "--replay", "f"},
+       "options '--demo' and '--replay' do not go together: a replay flies what was recorded"},
+      // A video's frames are drawn as fast as they can be, at no pace for auto to keep.
+      {{"--replay", "f", "--frames", "o", "--render-scale", "auto"},
+       "option '--render-scale auto' does not go with '--frames': a video's frames keep one scale"},
+      {{"--replay", "f", "--frames", "o", "--render-scale", "0.5"}, nullptr, "f", 1, "o"},
+      {{"--replay", "f", "--render-scale", "auto"}, nullptr, "f"},
+      // The first error is the one told.
+      {{"--replay", "f", "--speed", "0", "--frame-rate", "24"}, speedError},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& a : c.args) {
+      name += "'" + a + "' ";
+    }
+    SCOPED_TRACE(name);
+    apptest::Argv args(c.args);
+    const CommandLine line(args.argc(), args.argv());
+    if (c.error != nullptr) {
+      EXPECT_EQ(line.action(), CommandLine::Action::kUsageError);
+      EXPECT_EQ(line.error(), c.error);
+      continue;
+    }
+    EXPECT_EQ(line.action(), CommandLine::Action::kRun) << line.error();
+    ASSERT_NE(line.replay(), nullptr);
+    EXPECT_STREQ(line.replay(), c.replay);
+    EXPECT_DOUBLE_EQ(line.speed(), c.speed);
+    if (c.frames == nullptr) {
+      EXPECT_EQ(line.frames(), nullptr);
+    } else {
+      ASSERT_NE(line.frames(), nullptr);
+      EXPECT_STREQ(line.frames(), c.frames);
+    }
+    EXPECT_EQ(line.frameRate(), c.frameRate);
+    const std::vector<std::string> kept(args.argv() + 1, args.argv() + *args.argc());
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADisplay) {
   const Result r = runWithoutDisplay({"--help"});
   EXPECT_EQ(r.status, 0);
@@ -293,7 +380,8 @@ TEST(CommandLineProgram, HelpShowsTheUsageTheOptionsAndTheControlsWithoutADispla
   ASSERT_EQ(r.out.compare(0, std::string(kUsage).size(), kUsage), 0) << r.out;
   for (const char* option :
        {"--textures DIR", "--fullscreen", "--fps", "--demo", "--mute", "--dead-zone PERCENT",
-        "--render-scale SCALE|auto", "--help", "--version", "-display", "-geometry", "-sync"}) {
+        "--render-scale SCALE|auto", "--replay FILE", "--speed N", "--frames DIR", "--frame-rate N",
+        "--help", "--version", "-display", "-geometry", "-sync"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   // The controls, after their heading, one line each in the table's order and nothing else up
@@ -369,6 +457,8 @@ TEST(CommandLineProgram, AWrongCommandLinePrintsTheUsageToStandardErrorWithStatu
       {{"--version", "extra"}, "unexpected argument 'extra'"},
       {{"--version", "--dead-zone", "0x10"},
        "option '--dead-zone' needs a percent of a stick's travel, from 0 to 90"},
+      {{"--help", "--speed", "3"}, "option '--speed' goes with '--replay FILE'"},
+      {{"--replay"}, "option '--replay' needs a recorded flight's file"},
   };
   for (const UsageErrorCase& c : cases) {
     SCOPED_TRACE(c.error);

@@ -140,7 +140,9 @@ TEST_P(HelpPanel, ChangesPixelsOnlyWhileShownAndOnlyInTheTopLeftCorner) {
   EXPECT_LE(panel.left, 20);
   EXPECT_GE(panel.top, testgl::kWindowSize - 20);
   EXPECT_LT(panel.right, testgl::kWindowSize - 50);
-  EXPECT_GT(panel.bottom, testgl::kWindowSize / 3);
+  // A line a control: the table's 21 keep above the window's bottom quarter, where the status
+  // line, the demo's line and the notices are drawn.
+  EXPECT_GT(panel.bottom, testgl::kWindowSize / 4);
 
   const Changes left = changes(before, after);
   EXPECT_EQ(left.count, 0) << "the frame after the panel differs in " << left.count
