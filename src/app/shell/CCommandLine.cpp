@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/input/controls.h"
+#include "app/input/replay.h"
 #include "app/platform/CGamepads.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
@@ -108,9 +109,16 @@ const char kReplayOption[] = "--replay";
 const char kSpeedOption[] = "--speed";
 const char kFramesOption[] = "--frames";
 const char kFrameRateOption[] = "--frame-rate";
-const char* const kSpeedError =
-    "option '--speed' needs how many times as fast the replay plays, from 0.1 to 100";
-const char* const kFrameRateError = "option '--frame-rate' needs 30 or 60";
+std::string speedError() {
+  const OptionNumbers numbers = CommandLine::programOptionNumbers();
+  return "option '--speed' needs how many times as fast the replay plays, from " +
+         controlNumber(numbers.slowestReplay) + " to " + controlNumber(numbers.fastestReplay);
+}
+std::string frameRateError() {
+  const OptionNumbers numbers = CommandLine::programOptionNumbers();
+  return "option '--frame-rate' needs " + controlNumber(numbers.lowFrameRate) + " or " +
+         controlNumber(numbers.frameRate);
+}
 
 // `arg` is `option` alone (its value the next argument, or null when there is none) or
 // `option=VALUE`: true, with the value in *value and *separate telling which.
@@ -324,8 +332,8 @@ bool CommandLine::readReplayOption(Reading& reading) {
     }
   } else if (optionValue(arg, kSpeedOption, reading.next(), &value, &separate)) {
     double speed = 0;
-    if (!readNumber(value, &speed) || speed < 0.1 || speed > 100) {
-      fail(reading, kSpeedError);
+    if (!readNumber(value, &speed) || speed < kSlowestReplay || speed > kFastestReplay) {
+      fail(reading, speedError());
     } else {
       speed_ = speed;
       speedGiven_ = true;
@@ -339,8 +347,8 @@ bool CommandLine::readReplayOption(Reading& reading) {
     }
   } else if (optionValue(arg, kFrameRateOption, reading.next(), &value, &separate)) {
     double rate = 0;
-    if (!readNumber(value, &rate) || (rate != 30 && rate != 60)) {
-      fail(reading, kFrameRateError);
+    if (!readNumber(value, &rate) || (rate != kLowFrameRate && rate != kDefaultFrameRate)) {
+      fail(reading, frameRateError());
     } else {
       frameRate_ = static_cast<int>(rate);
       frameRateGiven_ = true;
@@ -461,9 +469,12 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-         "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
-         "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate 30|60]]\n"
+  return std::string(
+             "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
+             "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
+             "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate ") +
+         std::to_string(kLowFrameRate) + "|" + std::to_string(kDefaultFrameRate) +
+         "]]\n"
          "                  [other options but --demo]\n"
          "       hoverdrift --help | --version\n";
 }
@@ -476,7 +487,11 @@ OptionNumbers CommandLine::programOptionNumbers() {
           RenderScale::kDefault,
           RenderScale::kLeastAuto,
           RenderScale::kFramesPerSecondAimed,
-          RenderScale::kAutoScales[0]};
+          RenderScale::kAutoScales[0],
+          kSlowestReplay,
+          kFastestReplay,
+          kLowFrameRate,
+          kDefaultFrameRate};
 }
 
 std::string CommandLine::helpText() {
@@ -518,10 +533,15 @@ std::string CommandLine::helpText(const OptionNumbers& n) {
       "                  where a lower scale is no faster: for a slow graphics card (in\n"
       "                  Mesa's software renderer the stretch costs what the scale saves)\n"
       "  --replay FILE   fly again the flight recorded in FILE (r saves the flight so far)\n"
-      "  --speed N       replay it N times as fast, from 0.1 to 100\n"
+      "  --speed N       replay it N times as fast, from " +
+      controlNumber(n.slowestReplay) + " to " + controlNumber(n.fastestReplay) +
+      "\n"
       "  --frames DIR    draw every frame of the replay into DIR as numbered PNG files,\n"
       "                  as fast as they can be drawn, then end\n"
-      "  --frame-rate N  the frames a second of --frames: 30 or 60 (60 unless given)\n"
+      "  --frame-rate N  the frames a second of --frames: " +
+      controlNumber(n.lowFrameRate) + " or " + controlNumber(n.frameRate) + " (" +
+      controlNumber(n.frameRate) +
+      " unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"

@@ -56,12 +56,18 @@ struct OptionNumbers {
   double leastAutoRenderScale;  // the least auto lowers it to
   double framesPerSecondAimed;  // the frames a second auto lowers it to keep up with
   double mostAutoRenderScale;   // where auto keeps it when a lower scale is no faster
+  double slowestReplay;         // the least --speed takes
+  double fastestReplay;         // the most it takes
+  double lowFrameRate;          // the frames a second --frame-rate takes beside the default
+  double frameRate;             // --frames' frames a second unless --frame-rate gives them
 };
 
 class CommandLine {
  public:
-  // The frames a second --frames draws unless --frame-rate says 30.
+  // The frames a second --frames draws unless --frame-rate says kLowFrameRate: the two paces a
+  // video is commonly made at.
   static constexpr int kDefaultFrameRate = 60;
+  static constexpr int kLowFrameRate = 30;
 
   enum class Action {
     kRun,         // open the window

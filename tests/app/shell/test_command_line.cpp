@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/input/controls.h"
+#include "app/input/replay.h"
 #include "app/platform/CGamepads.h"
 #include "app/platform/CRenderScale.h"
 #include "app/shell/CCommandLine.h"
@@ -197,12 +198,18 @@ TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
         "travel from 0 to " + controlNumber(Gamepads::kMaxDeadZone * 100) + ",", scaleRange,
         "not below " + controlNumber(RenderScale::kLeastAuto) + ",",
         "behind " + controlNumber(RenderScale::kFramesPerSecondAimed) + " a second",
-        "keeps " + controlNumber(RenderScale::kAutoScales[0]) + "\n"}) {
+        "keeps " + controlNumber(RenderScale::kAutoScales[0]) + "\n",
+        "as fast, from " + controlNumber(kSlowestReplay) + " to " + controlNumber(kFastestReplay) +
+            "\n",
+        "--frames: " + controlNumber(CommandLine::kLowFrameRate) + " or " +
+            controlNumber(CommandLine::kDefaultFrameRate) + " (" +
+            controlNumber(CommandLine::kDefaultFrameRate) + " unless given)\n"}) {
     EXPECT_NE(base.find(quoted), std::string::npos) << quoted << " in\n" << base;
   }
   struct Case {
     double OptionNumbers::*number;
     const char* quoted;  // where the help says it, the number being 123.5
+    int places = 1;      // how many times it says it there
   };
   const Case cases[] = {
       {&OptionNumbers::deadZonePercent, "(123.5 unless given)"},
@@ -213,6 +220,10 @@ TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
       {&OptionNumbers::leastAutoRenderScale, "not below 123.5,"},
       {&OptionNumbers::framesPerSecondAimed, "behind 123.5 a second"},
       {&OptionNumbers::mostAutoRenderScale, "keeps 123.5\n"},
+      {&OptionNumbers::slowestReplay, "as fast, from 123.5 to "},
+      {&OptionNumbers::fastestReplay, " to 123.5\n  --frames"},
+      {&OptionNumbers::lowFrameRate, "--frames: 123.5 or "},
+      {&OptionNumbers::frameRate, " or 123.5 (123.5 unless given)\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quoted);
@@ -222,8 +233,11 @@ TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
     const std::size_t at = help.find(c.quoted);
     ASSERT_NE(at, std::string::npos) << help;
     // With the program's number put back where the changed one stands, the help is the program's.
-    const std::size_t number = help.find("123.5", at);
-    help.replace(number, 5, controlNumber(program.*c.number));
+    std::size_t number = at;
+    for (int i = 0; i < c.places; i++) {
+      number = help.find("123.5", number);
+      help.replace(number, 5, controlNumber(program.*c.number));
+    }
     EXPECT_EQ(help, base);
   }
 }
