@@ -8,6 +8,10 @@
 // the file can back. A run-length stream may leave most of its picture unset, so a short file can
 // back a large one; there the picture is bounded by a fixed number of pixels (8192 x 8192), and a
 // larger one is refused with "Out of memory.".
+//
+// Each role in a file of its own: the headers read and checked in dibheaders.cpp, the pixels
+// decoded in dibpixels.cpp (dibDecode, dibFree), the file read and its failures told in dibfile.cpp
+// (dibLoadFile, dibReportFailure, auxDIBImageLoadA).
 #ifndef HOVERDRIFT_SCENE_AUXDIB_H
 #define HOVERDRIFT_SCENE_AUXDIB_H
 

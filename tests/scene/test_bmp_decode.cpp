@@ -540,6 +540,59 @@ TEST(BmpFileLoadAsAnotherUser, AFileTheUserMayNotReadSaysPermissionDenied) {
   chmod(path.c_str(), 0644);
 }
 
+// A file loads as its bytes decode: its reading stops where its headers say the bitmap ends, and
+// never short of a byte the decoder reads, whatever the headers say of the bits' place. Every
+// fixture of the decode table (odd offsets, short tables, cut streams, broken headers), a bitmap
+// whose bits start inside the colour table it declares in full, which the decoder reads past the
+// bits' offset, and the longest run-length stream a picture can need.
+TEST(BmpFileLoad, EachFixtureLoadsFromAFileAsItsBytesDecode) {
+  std::vector<DecodeCase> cases = bmpfix::decodeCases();
+  bmpfix::Bitmap overlap = bmpfix::detail::palettised(8, false, bmpfix::detail::palette256(),
+                                                      bmpfix::detail::indices8());
+  overlap.overrideOffBits = true;
+  overlap.offBits = 14 + bmpfix::kInfoHeader;  // right after the headers, where the table starts
+  cases.push_back(bmpfix::detail::decodes("bits inside the table", overlap, {}));
+  // The longest stream a run-length picture can need: a run of one pixel in every two bytes, the
+  // end of each row and of the bitmap; longer than the headers and the largest colour table, all
+  // of which a file is read for whatever its headers say.
+  constexpr int kRunsWide = 32;
+  constexpr int kRunsHigh = 24;
+  Bytes runsOfOne;
+  for (int y = 0; y < kRunsHigh; y++) {
+    for (int x = 0; x < kRunsWide; x++) {
+      runsOfOne.insert(runsOfOne.end(), {1, static_cast<unsigned char>((x + y) % 4)});
+    }
+    runsOfOne.insert(runsOfOne.end(), {0, 0});
+  }
+  runsOfOne.insert(runsOfOne.end(), {0, 1});
+  cases.push_back(bmpfix::detail::decodes(
+      "runs of one pixel", bmpfix::detail::rle(bmpfix::kRle8, kRunsWide, kRunsHigh, runsOfOne),
+      {}));
+  const std::string path = outputDir() + "/bmp_fixture_load.bmp";
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(path, c.file);
+    const Decoded bytes(c.file);
+    const char* message = nullptr;
+    AUX_RGBImageRec* loaded = dibLoadFile(path.c_str(), &message);
+    if (bytes.image == nullptr) {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_STREQ(message, bytes.message);
+    } else if (loaded == nullptr) {
+      ADD_FAILURE() << "the file is refused with \"" << message << "\", its bytes decode";
+    } else {
+      EXPECT_EQ(loaded->sizeX, bytes.image->sizeX);
+      EXPECT_EQ(loaded->sizeY, bytes.image->sizeY);
+      const std::size_t size = static_cast<std::size_t>(loaded->sizeX) * loaded->sizeY * 3;
+      if (loaded->sizeX == bytes.image->sizeX && loaded->sizeY == bytes.image->sizeY) {
+        EXPECT_EQ(std::memcmp(loaded->data, bytes.image->data, size), 0);
+      }
+    }
+    dibFree(loaded);
+  }
+  std::remove(path.c_str());
+}
+
 TEST(BmpFileLoad, LargeFileIsReadWhole) {
   // Bigger than the loader's first read buffer, so it must grow it.
   const int width = 300;

@@ -21,8 +21,8 @@ RenderScale& RenderScale::shared() {
 
 void RenderScale::setFixed(double scale) {
   automatic_ = false;
-  // NaN fails both comparisons: it becomes 1.
-  fixed_ = scale >= kLeast ? std::min(scale, 1.0) : scale < kLeast ? kLeast : 1.0;
+  // NaN fails both comparisons: it becomes the default.
+  fixed_ = scale >= kLeast ? std::min(scale, kMost) : scale < kLeast ? kLeast : kDefault;
   times_.clear();
 }
 

@@ -34,6 +34,9 @@ class RenderScale {
   // resolution the picture is too coarse to fly by.
   static constexpr double kLeast = 0.25;
   static constexpr double kLeastAuto = 0.5;
+  // The most it takes, the window's own resolution, and the scale unless it gives one.
+  static constexpr double kMost = 1.0;
+  static constexpr double kDefault = kMost;
   // The scales auto steps through, from the window's own resolution down.
   static constexpr double kAutoScales[] = {1.0, 0.875, 0.75, 0.625, 0.5};
   static constexpr int kAutoScaleCount = sizeof kAutoScales / sizeof kAutoScales[0];
@@ -80,7 +83,7 @@ class RenderScale {
 
  private:
   bool automatic_ = false;
-  double fixed_ = 1.0;
+  double fixed_ = kDefault;
   int level_ = 0;  // auto: the index in kAutoScales
   int settling_ = 0;
   std::vector<double> times_;
@@ -92,5 +95,10 @@ class RenderScale {
   int barredFor_ = 0;                 // judgements left until they are not
   int nextBar_ = kJudgementsBarred;   // how long the next step down that saves nothing bars
 };
+
+// Auto goes from the window's own resolution down to kLeastAuto, which --help quotes.
+static_assert(RenderScale::kAutoScales[0] == RenderScale::kMost);
+static_assert(RenderScale::kAutoScales[RenderScale::kAutoScaleCount - 1] ==
+              RenderScale::kLeastAuto);
 
 #endif  // HOVERDRIFT_APP_PLATFORM_CRENDERSCALE_H

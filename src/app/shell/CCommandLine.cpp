@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/input/controls.h"
+#include "app/input/replay.h"
 #include "app/platform/CGamepads.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
@@ -74,15 +75,19 @@ bool readDeadZone(const char* value, double* share) {
 const char kRenderScaleOption[] = "--render-scale";
 const char kRenderScaleWithValue[] = "--render-scale=";
 constexpr std::size_t kRenderScaleWithValueLength = sizeof kRenderScaleWithValue - 1;
-const char* const kRenderScaleError =
-    "option '--render-scale' needs a share of the window's resolution from 0.25 to 1, or auto";
+std::string renderScaleError() {
+  const OptionNumbers numbers = CommandLine::programOptionNumbers();
+  return "option '--render-scale' needs a share of the window's resolution from " +
+         controlNumber(numbers.leastRenderScale) + " to " + controlNumber(numbers.mostRenderScale) +
+         ", or auto";
+}
 
-// A scale from RenderScale::kLeast to 1 written as a plain decimal number (such as 0.5 or 1),
+// A scale from RenderScale::kLeast to kMost written as a plain decimal number (such as 0.5 or 1),
 // into *scale, or "auto", into *automatic. False for anything else, an empty value included.
 bool readRenderScale(const char* value, double* scale, bool* automatic) {
   if (std::strcmp(value, "auto") == 0) {
     *automatic = true;
-    *scale = 1;
+    *scale = RenderScale::kDefault;
     return true;
   }
   if (!plainDecimal(value)) {
@@ -90,7 +95,8 @@ bool readRenderScale(const char* value, double* scale, bool* automatic) {
   }
   char* end = nullptr;
   const double read = std::strtod(value, &end);
-  if (*end != '\0' || !std::isfinite(read) || read < RenderScale::kLeast || read > 1) {
+  if (*end != '\0' || !std::isfinite(read) || read < RenderScale::kLeast ||
+      read > RenderScale::kMost) {
     return false;
   }
   *automatic = false;
@@ -103,9 +109,16 @@ const char kReplayOption[] = "--replay";
 const char kSpeedOption[] = "--speed";
 const char kFramesOption[] = "--frames";
 const char kFrameRateOption[] = "--frame-rate";
-const char* const kSpeedError =
-    "option '--speed' needs how many times as fast the replay plays, from 0.1 to 100";
-const char* const kFrameRateError = "option '--frame-rate' needs 30 or 60";
+std::string speedError() {
+  const OptionNumbers numbers = CommandLine::programOptionNumbers();
+  return "option '--speed' needs how many times as fast the replay plays, from " +
+         controlNumber(numbers.slowestReplay) + " to " + controlNumber(numbers.fastestReplay);
+}
+std::string frameRateError() {
+  const OptionNumbers numbers = CommandLine::programOptionNumbers();
+  return "option '--frame-rate' needs " + controlNumber(numbers.lowFrameRate) + " or " +
+         controlNumber(numbers.frameRate);
+}
 
 // `arg` is `option` alone (its value the next argument, or null when there is none) or
 // `option=VALUE`: true, with the value in *value and *separate telling which.
@@ -190,7 +203,8 @@ struct CommandLine::Reading {
   const char* next() const { return at + 1 < argc ? argv[at + 1] : nullptr; }
 };
 
-CommandLine::CommandLine(int* argc, char** argv) : deadZone_(Gamepads::kDefaultDeadZone) {
+CommandLine::CommandLine(int* argc, char** argv)
+    : deadZone_(Gamepads::kDefaultDeadZone), renderScale_(RenderScale::kDefault) {
   Reading reading{*argc, argv};
   for (; reading.at < reading.argc; reading.at++) {
     if (!readAction(reading) && !readSwitch(reading) && !readTextures(reading) &&
@@ -291,14 +305,14 @@ bool CommandLine::readRenderScaleOption(Reading& reading) {
   if (std::strcmp(arg, kRenderScaleOption) == 0) {
     const char* value = reading.next();
     if (value == nullptr || !readRenderScale(value, &renderScale_, &renderScaleAuto_)) {
-      fail(reading, kRenderScaleError);
+      fail(reading, renderScaleError());
     }
     reading.at++;
     return true;
   }
   if (std::strncmp(arg, kRenderScaleWithValue, kRenderScaleWithValueLength) == 0) {
     if (!readRenderScale(arg + kRenderScaleWithValueLength, &renderScale_, &renderScaleAuto_)) {
-      fail(reading, kRenderScaleError);
+      fail(reading, renderScaleError());
     }
     return true;
   }
@@ -318,8 +332,8 @@ bool CommandLine::readReplayOption(Reading& reading) {
     }
   } else if (optionValue(arg, kSpeedOption, reading.next(), &value, &separate)) {
     double speed = 0;
-    if (!readNumber(value, &speed) || speed < 0.1 || speed > 100) {
-      fail(reading, kSpeedError);
+    if (!readNumber(value, &speed) || speed < kSlowestReplay || speed > kFastestReplay) {
+      fail(reading, speedError());
     } else {
       speed_ = speed;
       speedGiven_ = true;
@@ -333,8 +347,8 @@ bool CommandLine::readReplayOption(Reading& reading) {
     }
   } else if (optionValue(arg, kFrameRateOption, reading.next(), &value, &separate)) {
     double rate = 0;
-    if (!readNumber(value, &rate) || (rate != 30 && rate != 60)) {
-      fail(reading, kFrameRateError);
+    if (!readNumber(value, &rate) || (rate != kLowFrameRate && rate != kDefaultFrameRate)) {
+      fail(reading, frameRateError());
     } else {
       frameRate_ = static_cast<int>(rate);
       frameRateGiven_ = true;
@@ -455,15 +469,29 @@ std::string CommandLine::versionText() {
 }
 
 std::string CommandLine::usageText() {
-  return "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-         "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
-         "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate 30|60]]\n"
+  return std::string(
+             "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
+             "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
+             "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate ") +
+         std::to_string(kLowFrameRate) + "|" + std::to_string(kDefaultFrameRate) +
+         "]]\n"
          "                  [other options but --demo]\n"
          "       hoverdrift --help | --version\n";
 }
 
 OptionNumbers CommandLine::programOptionNumbers() {
-  return {programNumbers().deadZonePercent, Gamepads::kMaxDeadZone * 100};
+  return {programNumbers().deadZonePercent,
+          Gamepads::kMaxDeadZone * 100,
+          RenderScale::kLeast,
+          RenderScale::kMost,
+          RenderScale::kDefault,
+          RenderScale::kLeastAuto,
+          RenderScale::kFramesPerSecondAimed,
+          RenderScale::kAutoScales[0],
+          kSlowestReplay,
+          kFastestReplay,
+          kLowFrameRate,
+          kDefaultFrameRate};
 }
 
 std::string CommandLine::helpText() {
@@ -490,16 +518,30 @@ std::string CommandLine::helpText(const OptionNumbers& n) {
       " unless given)\n"
       "  --render-scale SCALE|auto\n"
       "                  draw the scene at that share of the window's resolution, from\n"
-      "                  0.25 to 1 (1 unless given), stretched over the window, the text\n"
-      "                  kept sharp; auto lowers it, not below 0.5, while frames fall\n"
-      "                  behind 60 a second, raises it when they have room, and keeps 1\n"
+      "                  " +
+      controlNumber(n.leastRenderScale) + " to " + controlNumber(n.mostRenderScale) + " (" +
+      controlNumber(n.renderScale) +
+      " unless given), stretched over the window, the text\n"
+      "                  kept sharp; auto lowers it, not below " +
+      controlNumber(n.leastAutoRenderScale) +
+      ", while frames fall\n"
+      "                  behind " +
+      controlNumber(n.framesPerSecondAimed) +
+      " a second, raises it when they have room, and keeps " +
+      controlNumber(n.mostAutoRenderScale) +
+      "\n"
       "                  where a lower scale is no faster: for a slow graphics card (in\n"
       "                  Mesa's software renderer the stretch costs what the scale saves)\n"
       "  --replay FILE   fly again the flight recorded in FILE (r saves the flight so far)\n"
-      "  --speed N       replay it N times as fast, from 0.1 to 100\n"
+      "  --speed N       replay it N times as fast, from " +
+      controlNumber(n.slowestReplay) + " to " + controlNumber(n.fastestReplay) +
+      "\n"
       "  --frames DIR    draw every frame of the replay into DIR as numbered PNG files,\n"
       "                  as fast as they can be drawn, then end\n"
-      "  --frame-rate N  the frames a second of --frames: 30 or 60 (60 unless given)\n"
+      "  --frame-rate N  the frames a second of --frames: " +
+      controlNumber(n.lowFrameRate) + " or " + controlNumber(n.frameRate) + " (" +
+      controlNumber(n.frameRate) +
+      " unless given)\n"
       "  --help          show this help and exit\n"
       "  --version       show the version and exit\n"
       "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"

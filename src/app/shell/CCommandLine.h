@@ -50,12 +50,24 @@ constexpr unsigned long kLargestWindowSide = 16384;
 struct OptionNumbers {
   double deadZonePercent;     // a stick's travel that counts as nothing unless --dead-zone sets it
   double maxDeadZonePercent;  // the most --dead-zone takes
+  double leastRenderScale;    // the least --render-scale takes
+  double mostRenderScale;     // the most it takes
+  double renderScale;         // the scale unless it gives one
+  double leastAutoRenderScale;  // the least auto lowers it to
+  double framesPerSecondAimed;  // the frames a second auto lowers it to keep up with
+  double mostAutoRenderScale;   // where auto keeps it when a lower scale is no faster
+  double slowestReplay;         // the least --speed takes
+  double fastestReplay;         // the most it takes
+  double lowFrameRate;          // the frames a second --frame-rate takes beside the default
+  double frameRate;             // --frames' frames a second unless --frame-rate gives them
 };
 
 class CommandLine {
  public:
-  // The frames a second --frames draws unless --frame-rate says 30.
+  // The frames a second --frames draws unless --frame-rate says kLowFrameRate: the two paces a
+  // video is commonly made at.
   static constexpr int kDefaultFrameRate = 60;
+  static constexpr int kLowFrameRate = 30;
 
   enum class Action {
     kRun,         // open the window
@@ -82,7 +94,7 @@ class CommandLine {
   // The gamepads' dead zone as a share of a stick's travel (--dead-zone's percent / 100), the
   // pads' own default (Gamepads::kDefaultDeadZone, 15 %) unless given.
   double deadZone() const { return deadZone_; }
-  // --render-scale: the scale (1 unless given; RenderScale::kLeast to 1), or auto.
+  // --render-scale: the scale (RenderScale::kDefault unless given; kLeast to kMost), or auto.
   double renderScale() const { return renderScale_; }
   bool renderScaleAuto() const { return renderScaleAuto_; }
   // The recording of --replay, or null; how many times as fast it plays (1 unless given); the
@@ -150,7 +162,7 @@ class CommandLine {
   bool demo_ = false;
   bool muted_ = false;
   double deadZone_;
-  double renderScale_ = 1.0;
+  double renderScale_;
   bool renderScaleAuto_ = false;
   std::string replay_;
   bool replayGiven_ = false;

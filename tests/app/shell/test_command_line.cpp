@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/input/controls.h"
+#include "app/input/replay.h"
 #include "app/platform/CGamepads.h"
+#include "app/platform/CRenderScale.h"
 #include "app/shell/CCommandLine.h"
 #include "support/ProgramCommandLine.h"
 #include "support/ReadmeControls.h"
@@ -182,24 +184,46 @@ TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
 }
 
 // Each number the help quotes of an option, changed, changes the help to say it in its place and
-// nowhere else; the program's help quotes the pads' own dead zone and its bound.
+// nowhere else; the program's help quotes the pads' own dead zone and its bound, and the render
+// scale's bounds, its default, auto's bounds and the pace it keeps up with.
 TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
   const OptionNumbers program = CommandLine::programOptionNumbers();
   const std::string base = CommandLine::helpText(program);
   EXPECT_EQ(base, CommandLine::helpText());
-  EXPECT_NE(base.find("(" + controlNumber(Gamepads::kDefaultDeadZone * 100) + " unless given)"),
-            std::string::npos)
-      << base;
-  EXPECT_NE(base.find("travel from 0 to " + controlNumber(Gamepads::kMaxDeadZone * 100) + ","),
-            std::string::npos)
-      << base;
+  const std::string scaleRange = "\n                  " + controlNumber(RenderScale::kLeast) +
+                                 " to " + controlNumber(RenderScale::kMost) + " (" +
+                                 controlNumber(RenderScale::kDefault) + " unless given), stretched";
+  for (const std::string& quoted :
+       {"(" + controlNumber(Gamepads::kDefaultDeadZone * 100) + " unless given)",
+        "travel from 0 to " + controlNumber(Gamepads::kMaxDeadZone * 100) + ",", scaleRange,
+        "not below " + controlNumber(RenderScale::kLeastAuto) + ",",
+        "behind " + controlNumber(RenderScale::kFramesPerSecondAimed) + " a second",
+        "keeps " + controlNumber(RenderScale::kAutoScales[0]) + "\n",
+        "as fast, from " + controlNumber(kSlowestReplay) + " to " + controlNumber(kFastestReplay) +
+            "\n",
+        "--frames: " + controlNumber(CommandLine::kLowFrameRate) + " or " +
+            controlNumber(CommandLine::kDefaultFrameRate) + " (" +
+            controlNumber(CommandLine::kDefaultFrameRate) + " unless given)\n"}) {
+    EXPECT_NE(base.find(quoted), std::string::npos) << quoted << " in\n" << base;
+  }
   struct Case {
     double OptionNumbers::*number;
     const char* quoted;  // where the help says it, the number being 123.5
+    int places = 1;      // how many times it says it there
   };
   const Case cases[] = {
       {&OptionNumbers::deadZonePercent, "(123.5 unless given)"},
       {&OptionNumbers::maxDeadZonePercent, "travel from 0 to 123.5,"},
+      {&OptionNumbers::leastRenderScale, "\n                  123.5 to "},
+      {&OptionNumbers::mostRenderScale, " to 123.5 ("},
+      {&OptionNumbers::renderScale, "(123.5 unless given), stretched"},
+      {&OptionNumbers::leastAutoRenderScale, "not below 123.5,"},
+      {&OptionNumbers::framesPerSecondAimed, "behind 123.5 a second"},
+      {&OptionNumbers::mostAutoRenderScale, "keeps 123.5\n"},
+      {&OptionNumbers::slowestReplay, "as fast, from 123.5 to "},
+      {&OptionNumbers::fastestReplay, " to 123.5\n  --frames"},
+      {&OptionNumbers::lowFrameRate, "--frames: 123.5 or "},
+      {&OptionNumbers::frameRate, " or 123.5 (123.5 unless given)\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quoted);
@@ -209,8 +233,11 @@ TEST(CommandLineHelp, EachNumberQuotedIsItsConstants) {
     const std::size_t at = help.find(c.quoted);
     ASSERT_NE(at, std::string::npos) << help;
     // With the program's number put back where the changed one stands, the help is the program's.
-    const std::size_t number = help.find("123.5", at);
-    help.replace(number, 5, controlNumber(program.*c.number));
+    std::size_t number = at;
+    for (int i = 0; i < c.places; i++) {
+      number = help.find("123.5", number);
+      help.replace(number, 5, controlNumber(program.*c.number));
+    }
     EXPECT_EQ(help, base);
   }
 }
