@@ -11,6 +11,10 @@
 
 #include "app/platform/screenarea.h"
 
+// The most pixels a side of the window may have before the screen is known: Mesa draws into at
+// most 16384 x 16384 (GL_MAX_VIEWPORT_DIMS), and no screen is larger.
+constexpr unsigned long kLargestWindowSide = 16384;
+
 struct GeometrySize {
   // False when the text is no geometry at all (XParseGeometry finds nothing in it).
   bool parsed = false;

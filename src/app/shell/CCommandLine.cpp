@@ -11,14 +11,9 @@
 #include "app/platform/CGamepads.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"
-
-#ifndef HOVERDRIFT_VERSION
-#error "the build hands the version over as HOVERDRIFT_VERSION"
-#endif
+#include "app/shell/optionvalues.h"
 
 namespace {
-
-const char* const kProgramName = "hoverdrift";
 
 // GLUT's own options, left in argv for glutInit; the first two take the next argument as their
 // value.
@@ -38,40 +33,6 @@ std::string deadZoneError() {
          controlNumber(CommandLine::programOptionNumbers().maxDeadZonePercent);
 }
 
-// Whether `value` is a plain decimal number: digits with at most one point among or after them
-// (15, 7.5, .5), and nothing else: no sign, space, hexadecimal or exponent, which strtod would
-// all take.
-bool plainDecimal(const char* value) {
-  bool digits = false;
-  bool point = false;
-  for (const char* c = value; *c != '\0'; c++) {
-    if (*c >= '0' && *c <= '9') {
-      digits = true;
-    } else if (*c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
-// A percent from 0 to the pads' largest dead zone, written as a plain decimal number (such as 15
-// or 7.5), into *share as a share of 1. False for anything else, an empty value included.
-bool readDeadZone(const char* value, double* share) {
-  if (!plainDecimal(value)) {
-    return false;
-  }
-  char* end = nullptr;
-  const double percent = std::strtod(value, &end);
-  if (*end != '\0' || !std::isfinite(percent) || percent < 0 ||
-      percent > Gamepads::kMaxDeadZone * 100) {
-    return false;
-  }
-  *share = percent / 100.0;
-  return true;
-}
-
 const char kRenderScaleOption[] = "--render-scale";
 const char kRenderScaleWithValue[] = "--render-scale=";
 constexpr std::size_t kRenderScaleWithValueLength = sizeof kRenderScaleWithValue - 1;
@@ -80,28 +41,6 @@ std::string renderScaleError() {
   return "option '--render-scale' needs a share of the window's resolution from " +
          controlNumber(numbers.leastRenderScale) + " to " + controlNumber(numbers.mostRenderScale) +
          ", or auto";
-}
-
-// A scale from RenderScale::kLeast to kMost written as a plain decimal number (such as 0.5 or 1),
-// into *scale, or "auto", into *automatic. False for anything else, an empty value included.
-bool readRenderScale(const char* value, double* scale, bool* automatic) {
-  if (std::strcmp(value, "auto") == 0) {
-    *automatic = true;
-    *scale = RenderScale::kDefault;
-    return true;
-  }
-  if (!plainDecimal(value)) {
-    return false;
-  }
-  char* end = nullptr;
-  const double read = std::strtod(value, &end);
-  if (*end != '\0' || !std::isfinite(read) || read < RenderScale::kLeast ||
-      read > RenderScale::kMost) {
-    return false;
-  }
-  *automatic = false;
-  *scale = read;
-  return true;
 }
 
 // The replay's options, each also with its value after '='.
@@ -120,65 +59,7 @@ std::string frameRateError() {
          controlNumber(numbers.frameRate);
 }
 
-// `arg` is `option` alone (its value the next argument, or null when there is none) or
-// `option=VALUE`: true, with the value in *value and *separate telling which.
-bool optionValue(const char* arg, const char* option, const char* next, const char** value,
-                 bool* separate) {
-  const std::size_t length = std::strlen(option);
-  if (std::strcmp(arg, option) == 0) {
-    *value = next;
-    *separate = true;
-    return true;
-  }
-  if (std::strncmp(arg, option, length) == 0 && arg[length] == '=') {
-    *value = arg + length + 1;
-    *separate = false;
-    return true;
-  }
-  return false;
-}
-
-// A plain decimal number (as plainDecimal has it), whole, into *out.
-bool readNumber(const char* value, double* out) {
-  if (value == nullptr || !plainDecimal(value)) {
-    return false;
-  }
-  char* end = nullptr;
-  const double number = std::strtod(value, &end);
-  if (*end != '\0' || !std::isfinite(number)) {
-    return false;
-  }
-  *out = number;
-  return true;
-}
-
 const char kGeometryOption[] = "-geometry";
-
-// What is wrong with a -geometry value, or an empty string when GLUT may have it.
-std::string geometryError(const char* value, const GeometrySize& size) {
-  const std::string quoted = std::string("'") + value + "'";
-  if (!size.parsed) {
-    return "option '-geometry' needs a geometry WIDTHxHEIGHT+X+Y such as 600x600+100+100, not " +
-           quoted;
-  }
-  if (size.negativeSide) {
-    return "option '-geometry' asks for a side of less than one pixel: " + quoted;
-  }
-  if ((size.hasWidth && size.width == 0) || (size.hasHeight && size.height == 0)) {
-    return "option '-geometry' asks for a window of 0 pixels: " + quoted;
-  }
-  if (size.width > kLargestWindowSide || size.height > kLargestWindowSide) {
-    return "option '-geometry' asks for more than " + std::to_string(kLargestWindowSide) +
-           " pixels a side: " + quoted;
-  }
-  // X places a window at 16-bit coordinates: a place farther out cannot be asked of it.
-  const long farthest = static_cast<long>(kLargestWindowSide);
-  if (size.x > farthest || size.x < -farthest || size.y > farthest || size.y < -farthest) {
-    return "option '-geometry' places the window more than " + std::to_string(kLargestWindowSide) +
-           " pixels from the screen's edge: " + quoted;
-  }
-  return "";
-}
 
 template <std::size_t N>
 bool isOneOf(const char* arg, const char* const (&names)[N]) {
@@ -462,117 +343,4 @@ int CommandLine::finish() const {
       break;
   }
   return kCommandLineDoneStatus;
-}
-
-std::string CommandLine::versionText() {
-  return std::string(kProgramName) + " " + HOVERDRIFT_VERSION + "\n";
-}
-
-std::string CommandLine::usageText() {
-  return std::string(
-             "Usage: hoverdrift [--textures DIR] [--fullscreen] [--fps] [--demo] [--mute]\n"
-             "                  [--dead-zone PERCENT] [--render-scale SCALE|auto] [GLUT options]\n"
-             "       hoverdrift --replay FILE [--speed N] [--frames DIR [--frame-rate ") +
-         std::to_string(kLowFrameRate) + "|" + std::to_string(kDefaultFrameRate) +
-         "]]\n"
-         "                  [other options but --demo]\n"
-         "       hoverdrift --help | --version\n";
-}
-
-OptionNumbers CommandLine::programOptionNumbers() {
-  return {programNumbers().deadZonePercent,
-          Gamepads::kMaxDeadZone * 100,
-          RenderScale::kLeast,
-          RenderScale::kMost,
-          RenderScale::kDefault,
-          RenderScale::kLeastAuto,
-          RenderScale::kFramesPerSecondAimed,
-          RenderScale::kAutoScales[0],
-          kSlowestReplay,
-          kFastestReplay,
-          kLowFrameRate,
-          kDefaultFrameRate};
-}
-
-std::string CommandLine::helpText() {
-  return helpText(programOptionNumbers());
-}
-
-std::string CommandLine::helpText(const OptionNumbers& n) {
-  std::string text = usageText();
-  text +=
-      "\n"
-      "Fly a helicopter over a ground of coloured squares inside a textured sky.\n"
-      "\n"
-      "Options:\n"
-      "  --textures DIR  read the seven textures from DIR\n"
-      "  --fullscreen    start full screen (f or F11 leaves it)\n"
-      "  --fps           print the frames a second every five seconds while drawing\n"
-      "  --demo          fly a tour by itself until a key that flies or a click takes over\n"
-      "  --mute          start with the rotor sound muted (m unmutes it)\n"
-      "  --dead-zone PERCENT\n"
-      "                  how far a gamepad's stick moves before it counts, in percent of\n"
-      "                  its travel from 0 to " +
-      controlNumber(n.maxDeadZonePercent) + ", such as 15 or 7.5 (" +
-      controlNumber(n.deadZonePercent) +
-      " unless given)\n"
-      "  --render-scale SCALE|auto\n"
-      "                  draw the scene at that share of the window's resolution, from\n"
-      "                  " +
-      controlNumber(n.leastRenderScale) + " to " + controlNumber(n.mostRenderScale) + " (" +
-      controlNumber(n.renderScale) +
-      " unless given), stretched over the window, the text\n"
-      "                  kept sharp; auto lowers it, not below " +
-      controlNumber(n.leastAutoRenderScale) +
-      ", while frames fall\n"
-      "                  behind " +
-      controlNumber(n.framesPerSecondAimed) +
-      " a second, raises it when they have room, and keeps " +
-      controlNumber(n.mostAutoRenderScale) +
-      "\n"
-      "                  where a lower scale is no faster: for a slow graphics card (in\n"
-      "                  Mesa's software renderer the stretch costs what the scale saves)\n"
-      "  --replay FILE   fly again the flight recorded in FILE (r saves the flight so far)\n"
-      "  --speed N       replay it N times as fast, from " +
-      controlNumber(n.slowestReplay) + " to " + controlNumber(n.fastestReplay) +
-      "\n"
-      "  --frames DIR    draw every frame of the replay into DIR as numbered PNG files,\n"
-      "                  as fast as they can be drawn, then end\n"
-      "  --frame-rate N  the frames a second of --frames: " +
-      controlNumber(n.lowFrameRate) + " or " + controlNumber(n.frameRate) + " (" +
-      controlNumber(n.frameRate) +
-      " unless given)\n"
-      "  --help          show this help and exit\n"
-      "  --version       show the version and exit\n"
-      "GLUT's own options are passed on to it: -display NAME, -geometry WxH+X+Y,\n"
-      "-direct, -indirect, -iconic, -gldebug, -sync. A -geometry may leave out a part:\n"
-      "a side left out is the default window's (+50+50 is 600x600 at 50, 50).\n"
-      "\n"
-      "Controls in the window:\n";
-  std::size_t inputWidth = 0;
-  for (const Control& control : controls()) {
-    inputWidth = std::max(inputWidth, std::strlen(control.input));
-  }
-  for (const Control& control : controls()) {
-    std::string input = control.input;
-    input.resize(inputWidth, ' ');
-    text += "  " + input + "  " + control.effect + "\n";
-  }
-  text +=
-      "\n"
-      "Without --textures the textures are read from the first of these folders that holds\n"
-      "all seven: ./texture/ in the working directory, texture/ beside the program,\n"
-      "../share/hoverdrift/texture/ and ../share/games/hoverdrift/texture/ from the program's\n"
-      "folder.\n"
-      "\n"
-      "The rotor sound plays through OpenAL; without a sound device the program says so in\n"
-      "one line and runs silent.\n"
-      "\n"
-      "Gamepads and joysticks are read through SDL, plugged in before or while the program\n"
-      "runs; each plugged in or pulled out is named in one line.\n"
-      "\n"
-      "Exit status: 0 on Quit, Esc or closing the window, 1 when the textures cannot be\n"
-      "found or one cannot be loaded or a frame of --frames cannot be written, 2 for a\n"
-      "wrong command line or a file of --replay that is no recording the program reads.\n";
-  return text;
 }

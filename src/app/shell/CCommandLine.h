@@ -42,10 +42,6 @@
 constexpr int kCommandLineDoneStatus = 0;
 constexpr int kUsageErrorStatus = 2;
 
-// The most pixels a side of the window may have before the screen is known: Mesa draws into at
-// most 16384 x 16384 (GL_MAX_VIEWPORT_DIMS), and no screen is larger.
-constexpr unsigned long kLargestWindowSide = 16384;
-
 // The numbers the help and the messages of the options quote, each the program's constant of it.
 struct OptionNumbers {
   double deadZonePercent;     // a stick's travel that counts as nothing unless --dead-zone sets it
@@ -68,6 +64,8 @@ class CommandLine {
   // video is commonly made at.
   static constexpr int kDefaultFrameRate = 60;
   static constexpr int kLowFrameRate = 30;
+  // The name the program's messages begin with and its version line gives.
+  static constexpr char kProgramName[] = "hoverdrift";
 
   enum class Action {
     kRun,         // open the window
