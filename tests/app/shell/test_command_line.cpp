@@ -23,6 +23,15 @@ using runprog::lines;
 using runprog::Result;
 using runprog::run;
 
+// The arguments each in quotes, for a case's trace: an empty one or a space shows.
+std::string quoted(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& a : args) {
+    text += "'" + a + "' ";
+  }
+  return text;
+}
+
 // The program run with these arguments in the build folder, with no X display to reach.
 Result runWithoutDisplay(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = {HOVERDRIFT_PROGRAM};
@@ -165,11 +174,7 @@ TEST(CommandLine, TheDeadZoneIsAPercentFrom0To90) {
       {{"--dead-zone"}, false, 0},
   };
   for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& a : c.args) {
-      name += "'" + a + "' ";
-    }
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(quoted(c.args));
     apptest::Argv args(c.args);
     const CommandLine line(args.argc(), args.argv());
     if (c.valid) {
@@ -280,11 +285,7 @@ TEST(CommandLine, TheRenderScaleIsAShareFromAQuarterTo1OrAuto) {
       {{"--render-scale"}, false, 0, false},
   };
   for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& a : c.args) {
-      name += "'" + a + "' ";
-    }
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(quoted(c.args));
     apptest::Argv args(c.args);
     const CommandLine line(args.argc(), args.argv());
     if (c.valid) {
@@ -359,11 +360,7 @@ TEST(CommandLine, TheReplaysOptionsTakeTheirValuesAndGoWithEachOther) {
       {{"--replay", "f", "--speed", "0", "--frame-rate", "24"}, speedError},
   };
   for (const Case& c : cases) {
-    std::string name;
-    for (const std::string& a : c.args) {
-      name += "'" + a + "' ";
-    }
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(quoted(c.args));
     apptest::Argv args(c.args);
     const CommandLine line(args.argc(), args.argv());
     if (c.error != nullptr) {
