@@ -71,7 +71,7 @@ fi
 owners=(
   "xeye yeye zeye xref yref zref Vx Vy Vz vangle dnear dfar:app/flight/camera.cpp"
   "flight helispeed height:app/flight/animations.cpp app/flight/CFlightState.cpp"
-  "moving xBegin yBegin:app/input/input.cpp app/input/controls.cpp"
+  "moving xBegin yBegin:app/input/input.cpp app/input/controlruns.cpp"
   "windowAspect:app/platform/window.cpp"
 )
 globals=0

@@ -2,7 +2,7 @@
 // the version put in), with the program's own table of controls in place of the template's
 // marker line: each control an item whose tag is its input in bold and whose text is its
 // description, in the table's order. So the page, --help and the help panel list the same
-// controls, written once in src/app/controls.cpp.
+// controls, written once in src/app/input/controls.cpp.
 #include <cctype>
 #include <cstdio>
 #include <fstream>

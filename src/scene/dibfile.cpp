@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/filekind.h"
 #include "scene/auxdib.h"
 #include "scene/dibheaders.h"
 
@@ -69,26 +70,6 @@ std::uint64_t declaredSize(const unsigned char* bytes, std::size_t size) {
   return whole < kMaxFileBytes ? whole : kMaxFileBytes;
 }
 
-// What a file that is no regular file is, for the message.
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a folder";
-  }
-  if (S_ISCHR(mode)) {
-    return "a character device";
-  }
-  if (S_ISBLK(mode)) {
-    return "a block device";
-  }
-  if (S_ISFIFO(mode)) {
-    return "a FIFO";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  return "something else";
-}
-
 // Reads up to `wanted` bytes more into buffer + *used, growing the buffer (of *capacity bytes)
 // as it fills, until the file ends. False with errno set when a read fails.
 bool readUpTo(int fd, std::size_t wanted, unsigned char** buffer, std::size_t* capacity,
@@ -136,7 +117,7 @@ unsigned char* readFile(const char* path, std::size_t* size, const char** failur
     // A socket cannot be opened at all: say what it is, as for the other kinds.
     if (error == ENXIO && ::stat(path, &info) == 0 && S_ISSOCK(info.st_mode)) {
       *failure = kDibNotRegular;
-      reason->kind = kindOf(info.st_mode);
+      reason->kind = fileKind(info.st_mode);
     } else {
       *failure = kDibOpenFailed;
       reason->error = error;
@@ -150,7 +131,7 @@ unsigned char* readFile(const char* path, std::size_t* size, const char** failur
     return nullptr;
   }
   if (!S_ISREG(info.st_mode)) {
-    reason->kind = kindOf(info.st_mode);
+    reason->kind = fileKind(info.st_mode);
     *failure = kDibNotRegular;
     ::close(fd);
     return nullptr;

@@ -1,6 +1,6 @@
-// The README's Controls table is the program's table of controls (src/app/controls.cpp) row by
-// row, in its order: a row's Input, with the code marks taken out, is the control's input, and its
-// Effect, likewise, is the control's description. A control added to one and not the other, put
+// The README's Controls table is the program's table of controls (src/app/input/controls.cpp) row
+// by row, in its order: a row's Input, with the code marks taken out, is the control's input, and
+// its Effect, likewise, is the control's description. A control added to one and not the other, put
 // in another place, or told differently fails here.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(ReadmeControls, TheTableIsTheProgramsControlsRowByRow) {
     }
     if (i >= static_cast<std::size_t>(static_cast<int>(programControls().size()))) {
       ADD_FAILURE() << "README.md line " << rows[i].line << ": \"" << rows[i].input
-                    << "\" is no control of src/app/controls.cpp";
+                    << "\" is no control of src/app/input/controls.cpp";
       continue;
     }
     EXPECT_EQ(rows[i].input, programControls()[i].input) << "README.md line " << rows[i].line;

@@ -51,12 +51,6 @@ const ControlTable& programControls();
 const ControlTable& controls();
 void useControls(const ControlTable* table);
 
-// The answer in the window to a control that flies, given while paused; and to the pause's end.
-extern const char* const kPausedNotice;
-extern const char* const kResumedNotice;
-// A notice in the window, from now: the controls' answers.
-void say(const char* notice);
-
 // A number as the controls' words write it: the fewest digits that say it, "25" or "1.25".
 std::string controlNumber(double value);
 

@@ -9,6 +9,7 @@
 #include "app/flight/padpolling.h"
 #include "app/flight/pause.h"
 #include "app/flight/steps.h"
+#include "app/input/controlruns.h"
 #include "app/input/controls.h"
 #include "app/input/recorder.h"
 #include "app/platform/xkeyboard.h"

@@ -11,6 +11,7 @@
 #include "app/flight/CHeldKeys.h"
 #include "app/flight/pause.h"
 #include "app/flight/steps.h"
+#include "app/input/controlruns.h"
 #include "app/input/controls.h"
 #include "app/input/dispatch.h"
 #include "app/input/recorder.h"

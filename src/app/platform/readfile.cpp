@@ -8,30 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/filekind.h"
+
 namespace {
 
-// What a file that is not a regular one is, in words.
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a folder";
-  }
-  if (S_ISCHR(mode)) {
-    return "a character device";
-  }
-  if (S_ISBLK(mode)) {
-    return "a block device";
-  }
-  if (S_ISFIFO(mode)) {
-    return "a FIFO";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  return "not a file";
-}
-
 std::string notRegular(mode_t mode) {
-  return std::string("not a regular file but ") + kindOf(mode);
+  return std::string("not a regular file but ") + fileKind(mode);
 }
 
 std::string tooLarge(std::size_t maxBytes) {

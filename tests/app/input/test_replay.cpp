@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/flightlog/CFlightLog.h"
 #include "app/CNoticeBoard.h"
 #include "app/flight/CDemoFlight.h"
 #include "app/flight/CFlightState.h"
@@ -25,6 +24,8 @@
 #include "app/flight/camera.h"
 #include "app/flight/flightclock.h"
 #include "app/flight/steps.h"
+#include "app/flightlog/CFlightLog.h"
+#include "app/input/controlruns.h"
 #include "app/input/controls.h"
 #include "app/input/dispatch.h"
 #include "app/input/flightstart.h"
