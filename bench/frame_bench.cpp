@@ -66,6 +66,7 @@
 #include "app/input/flightstart.h"
 #include "app/input/recorder.h"
 #include "app/input/replay.h"
+#include "app/input/replayload.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/window.h"

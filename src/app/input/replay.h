@@ -1,8 +1,8 @@
-// The replay of a recorded flight (--replay FILE): the recording read and checked against the
-// program, the flight put back where the recording starts, and every recorded event run again in
-// its order, at its time: each input of the table through the one way in (input/dispatch.h), each
-// step through the step loop's own runStep with the flight-clock readings it made handed back
-// (flight/flightclock.h). The frames are the recorded run's, step for step, the rotors too.
+// The replay of a recorded flight (--replay FILE), read and checked by replayload.h: the flight put
+// back where the recording starts, and every recorded event run again in its order, at its time:
+// each input of the table through the one way in (input/dispatch.h), each step through the step
+// loop's own runStep with the flight-clock readings it made handed back (flight/flightclock.h). The
+// frames are the recorded run's, step for step, the rotors too.
 //
 // In the window a replay keeps the recorded pace (or `speed` times it) by a timer of its own, and
 // the demo's rules hold for the user: a line says it is a replay, the inputs that only look act,
@@ -24,15 +24,6 @@
 // The fastest and slowest a replay plays, as times the recorded pace.
 constexpr double kSlowestReplay = 0.1;
 constexpr double kFastestReplay = 100;
-
-// Reads the recording at `path` and checks it against the program: that it is a recording the
-// program reads, whole and right on every line, that every input it names is one of the table's
-// that a flight is made of, and that its start is a place the program can stand at. True, or
-// false with `message` the one line to print ("FILE:LINE: what is wrong"). A recording made by
-// another version of the program is read, with `warning` set to a line that says so. Needs no
-// display.
-bool loadReplay(const std::string& path, FlightLog& log, std::string& message,
-                std::string& warning);
 
 // Flies `log` in the window, `speed` times as fast as it was recorded (kSlowestReplay to
 // kFastestReplay), from its start. Needs the window, and the input callbacks installed.

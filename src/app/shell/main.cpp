@@ -11,6 +11,7 @@
 #include "app/input/input.h"
 #include "app/input/recorder.h"
 #include "app/input/replay.h"
+#include "app/input/replayload.h"
 #include "app/overlay/framecount.h"
 #include "app/platform/CRenderScale.h"
 #include "app/platform/geometry.h"

@@ -33,6 +33,7 @@
 #include "app/input/menu.h"
 #include "app/input/recorder.h"
 #include "app/input/replay.h"
+#include "app/input/replayload.h"
 #include "app/overlay/CDemoLine.h"
 #include "app/overlay/CStatusLine.h"
 #include "app/overlay/helppanel.h"
