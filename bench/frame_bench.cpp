@@ -63,6 +63,7 @@
 #include <vector>
 
 #include "app/flight/animations.h"
+#include "app/flight/camera.h"
 #include "app/input/flightstart.h"
 #include "app/input/recorder.h"
 #include "app/input/replay.h"
@@ -458,29 +459,12 @@ ReplayResult replayFrames(const FlightLog& log, bool recorded) {
   return r;
 }
 
-// The camera as the program starts, to begin the views again at the next size.
-struct Camera {
-  GLdouble eye[3];
-  GLfloat ref[3];
-  GLfloat fieldOfView;
-};
-
-Camera cameraNow() {
-  return {{xeye, yeye, zeye}, {xref, yref, zref}, vangle};
-}
-
 // The program's start again: a fresh world with the lighting off, the camera as it started.
-void backToStart(const Camera& start) {
+void backToStart(const CameraPlace& start) {
   myWorld.resetWorld();
   glDisable(GL_LIGHT0);
   glDisable(GL_LIGHTING);
-  xeye = start.eye[0];
-  yeye = start.eye[1];
-  zeye = start.eye[2];
-  xref = start.ref[0];
-  yref = start.ref[1];
-  zref = start.ref[2];
-  vangle = start.fieldOfView;
+  setCameraPlace(start);
 }
 
 struct Size {
@@ -833,7 +817,8 @@ int main(int argc, char** argv) {
   if (shadow) {
     Shadow::toggle();
   }
-  const Camera start = cameraNow();
+  // The camera as the program starts, to begin the views again at the next size.
+  const CameraPlace start = cameraPlace();
 
   const int screenWidth = glutGet(GLUT_SCREEN_WIDTH), screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
   const char* threads = std::getenv("LP_NUM_THREADS");
