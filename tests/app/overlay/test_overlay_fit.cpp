@@ -126,19 +126,24 @@ bool inkInside(const std::pair<float, float>& glyph, int width, int bottom, int 
          glyph.second - kInkBelow >= bottom && glyph.second + kInkAbove < top;
 }
 
+// The panel and the status line drawn once for real and put away, so that a scaled font's texture
+// is made before feedback mode.
+void drawOverlaysOnce() {
+  toggleHelp();
+  StatusLine::toggle();
+  display();
+  toggleHelp();
+  StatusLine::toggle();
+  display();
+}
+
 TEST_P(OverlayFit, EveryGlyphTheOverlaysDrawLiesInsideTheWindow) {
   const FitCase c = GetParam();
   resize();
   if (HasFatalFailure()) {
     return;
   }
-  // Once drawn for real, so that a scaled font's texture is made before feedback mode.
-  toggleHelp();
-  StatusLine::toggle();
-  display();
-  toggleHelp();
-  StatusLine::toggle();
-  display();
+  drawOverlaysOnce();
   for (const bool withLine : {false, true}) {
     SCOPED_TRACE(withLine ? "with the status line" : "alone");
     if (withLine != StatusLine::shown()) {
@@ -175,13 +180,7 @@ TEST_P(OverlayFit, EveryLetterOfThePanelAndTheStatusLineLiesInsideTheWindow) {
   if (HasFatalFailure()) {
     return;
   }
-  // Once drawn for real, so that a scaled font's texture is made before feedback mode.
-  toggleHelp();
-  StatusLine::toggle();
-  display();
-  toggleHelp();
-  StatusLine::toggle();
-  display();
+  drawOverlaysOnce();
   // The overlay's units: what the layout and every glyph below are measured in.
   const int width = c.unitsAcross(), height = c.unitsUp();
   // The panel alone and above the status line; the status line alone and below the panel. And
